@@ -1,0 +1,126 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ja_JP">
+<context>
+    <name>AFDKO</name>
+    <message>
+        <source>kQuit</source>
+        <extracomment>English: Quit</extracomment>
+        <translation>終了</translation>
+    </message>
+</context>
+<context>
+    <name>Localized</name>
+    <message>
+        <source>kRun</source>
+        <extracomment>English: Run</extracomment>
+        <translation>実行</translation>
+    </message>
+    <message>
+        <source>kItem</source>
+        <extracomment>English: font</extracomment>
+        <translation>フォント</translation>
+    </message>
+    <message>
+        <source>kItems</source>
+        <extracomment>English: fonts</extracomment>
+        <translation>フォント</translation>
+    </message>
+    <message>
+        <source>Completed</source>
+        <extracomment>English: Completed</extracomment>
+        <translation>完了</translation>
+    </message>
+</context>
+<context>
+    <name>LocalizedMenu</name>
+    <message>
+        <source>kFile</source>
+        <extracomment>English: File</extracomment>
+        <translation>ファイル</translation>
+    </message>
+    <message>
+        <source>kFileClose</source>
+        <extracomment>English: Close</extracomment>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <source>kShowInFinder</source>
+        <extracomment>English: Show In Finder</extracomment>
+        <translation>Finder に表示</translation>
+    </message>
+    <message>
+        <source>kEdit</source>
+        <extracomment>English: Edit</extracomment>
+        <translation>編集</translation>
+    </message>
+    <message>
+        <source>kCut</source>
+        <extracomment>English: Cut</extracomment>
+        <translation>カット</translation>
+    </message>
+    <message>
+        <source>kCopy</source>
+        <extracomment>English: Copy</extracomment>
+        <translation>コピー</translation>
+    </message>
+    <message>
+        <source>kPaste</source>
+        <extracomment>English: Paste</extracomment>
+        <translation>ペースト</translation>
+    </message>
+    <message>
+        <source>kDelete</source>
+        <extracomment>English: Delete</extracomment>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>kSelectAll</source>
+        <extracomment>English: Select All</extracomment>
+        <translation>すべてを選択</translation>
+    </message>
+    <message>
+        <source>kFind</source>
+        <extracomment>English: Find...</extracomment>
+        <translation>検索...</translation>
+    </message>
+    <message>
+        <source>kWindow</source>
+        <extracomment>English: Window</extracomment>
+        <translation>ウインドウ</translation>
+    </message>
+    <message>
+        <source>kMinimize</source>
+        <extracomment>English: Minimize</extracomment>
+        <translation>しまう</translation>
+    </message>
+    <message>
+        <source>kZoom</source>
+        <extracomment>English: Zoom</extracomment>
+        <translation>拡大/縮小</translation>
+    </message>
+    <message>
+        <source>kBringAllToFront</source>
+        <extracomment>English: Bring All to Front</extracomment>
+        <translation>すべてを手前に移動</translation>
+    </message>
+    <message>
+        <source>kHelp</source>
+        <extracomment>English: Help</extracomment>
+        <translation>ヘルプ</translation>
+    </message>
+    <message>
+        <source>kLang</source>
+        <extracomment>English: en</extracomment>
+        <translation>ja</translation>
+    </message>
+</context>
+<context>
+    <name>RegExVelk</name>
+    <message>
+        <source>kAlert_Metacharacters</source>
+        <extracomment>English: Metacharacters ^ $ \b cannot be used alone.</extracomment>
+        <translation>メタ文字 ^ $ \b は単独では使えません。</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,34 @@
+#include "LocalizedTexts.h"
+
+#include "Localizable.h"
+
+#include <QtGlobal>
+
+#define FF_TEXT(module, name, english)                                                             \
+    QString name() { return Localizable::Lookup(#module, #name, english); }
+
+namespace LocalizedMenu {
+FF_TEXT(LocalizedMenu, kFile, "File")
+FF_TEXT(LocalizedMenu, kFileClose, "Close")
+FF_TEXT(LocalizedMenu, kShowInFinder, "Show In Finder")
+FF_TEXT(LocalizedMenu, kEdit, "Edit")
+FF_TEXT(LocalizedMenu, kCut, "Cut")
+FF_TEXT(LocalizedMenu, kCopy, "Copy")
+FF_TEXT(LocalizedMenu, kPaste, "Paste")
+FF_TEXT(LocalizedMenu, kDelete, "Delete")
+FF_TEXT(LocalizedMenu, kSelectAll, "Select All")
+FF_TEXT(LocalizedMenu, kFind, "Find...")
+FF_TEXT(LocalizedMenu, kWindow, "Window")
+FF_TEXT(LocalizedMenu, kMinimize, "Minimize")
+FF_TEXT(LocalizedMenu, kZoom, "Zoom")
+FF_TEXT(LocalizedMenu, kBringAllToFront, "Bring All to Front")
+FF_TEXT(LocalizedMenu, kHelp, "Help")
+FF_TEXT(LocalizedMenu, kLang, "en")
+} // namespace LocalizedMenu
+
+namespace Localized {
+FF_TEXT(Localized, kRun, "Run")
+FF_TEXT(Localized, kItem, "font")
+FF_TEXT(Localized, kItems, "fonts")
+FF_TEXT(Localized, Completed, "Completed")
+} // namespace Localized

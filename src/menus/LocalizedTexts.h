@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+// Every user-visible text that may differ by language. Each call looks the
+// text up afresh in the loaded translations and falls back to English.
+namespace LocalizedMenu {
+QString kFile();
+QString kFileClose();
+QString kShowInFinder();
+QString kEdit();
+QString kCut();
+QString kCopy();
+QString kPaste();
+QString kDelete();
+QString kSelectAll();
+QString kFind();
+QString kWindow();
+QString kMinimize();
+QString kZoom();
+QString kBringAllToFront();
+QString kHelp();
+QString kLang(); // language code, never shown: "ja" puts the About caption in Japanese order
+} // namespace LocalizedMenu
+
+namespace Localized {
+QString kRun();
+QString kItem();
+QString kItems();
+QString Completed();
+} // namespace Localized

@@ -1,0 +1,55 @@
+#include "Platform.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSysInfo>
+
+namespace Platform {
+
+QString ResourcesFolder()
+{
+    return QDir::cleanPath(QCoreApplication::applicationDirPath()
+                           + QLatin1String("/../share/familyfiler"));
+}
+
+QString ExecutableName()
+{
+    return QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+}
+
+QString ShellQuote(const QString &path)
+{
+    QString quoted = path;
+    quoted.replace(QLatin1Char('\''), QLatin1String("'\\''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+ShellResult RunShell(const QString &commandLine, int timeoutMs)
+{
+    ShellResult result;
+    QProcess process;
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), commandLine},
+                  QIODevice::ReadOnly);
+    if (!process.waitForStarted(timeoutMs))
+        return result;
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished(-1);
+        return result;
+    }
+    result.output = process.readAllStandardOutput();
+    result.finished = process.exitStatus() == QProcess::NormalExit;
+    result.exitStatus = result.finished ? process.exitCode() : -1;
+    return result;
+}
+
+QString ProductVersionText()
+{
+    return QSysInfo::productVersion();
+}
+
+} // namespace Platform

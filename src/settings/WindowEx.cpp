@@ -1,0 +1,6 @@
+#include "WindowEx.h"
+
+namespace WindowEx {
+void AdjustWindow(QWindow *) {}
+void DisableAutoTabbing() {}
+} // namespace WindowEx
