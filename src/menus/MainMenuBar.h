@@ -9,6 +9,11 @@ class MainMenuBar : public QMenuBar
 public:
     static MainMenuBar *Instance();
 
+Q_SIGNALS:
+    // Emitted just before a menu is shown or a shortcut is acted on, so that
+    // windows can enable their own items (e.g. "FileShowInFinder").
+    void EnableMenuItems();
+
 private:
     explicit MainMenuBar(QWidget *parent = nullptr);
 };

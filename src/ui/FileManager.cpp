@@ -1,0 +1,5 @@
+#include "FileManager.h"
+
+namespace FileManager {
+void Reveal(const QString &) {}
+} // namespace FileManager
