@@ -1,1 +1,6 @@
-int main() { return 0; }
+#include "App.h"
+
+int main(int argc, char **argv)
+{
+    return App::Main(argc, argv);
+}

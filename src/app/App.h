@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QApplication>
+#include <QString>
+
+// The application object: version data, the About command, and the Open and
+// Close steps around the main window's life.
+class App : public QApplication
+{
+    Q_OBJECT
+public:
+    static constexpr int MajorVersion = 3;
+    static constexpr int MinorVersion = 2;
+    static constexpr int BugVersion = 2;
+    static constexpr int NonReleaseVersion = 15;
+    static constexpr int StageCode = 0;
+    static QString VersionText();
+    static QString NoticeText();
+
+    App(int &argc, char **argv);
+
+    // The whole run: start-up in its fixed order, the main window, the event
+    // loop and the end. main() calls only this.
+    static int Main(int &argc, char **argv);
+
+    // Installs the program's translation (and Qt's own, when present) for the
+    // user's language from `folder`.
+    static void InstallTranslations(const QString &folder);
+
+    // "About <name>", or "<name> について" in a Japanese environment.
+    static QString AboutCaption(const QString &executableName);
+
+    void Open();
+    void Close();
+    bool _AppAbout_Action();
+    void localizeAboutMenu();
+    QString DecodeUnicode(const QString &text) const;
+};

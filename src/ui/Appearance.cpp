@@ -1,0 +1,12 @@
+#include "Appearance.h"
+
+#include <QPalette>
+
+namespace Appearance {
+
+bool IsDark(const QPalette &palette)
+{
+    return palette.color(QPalette::Window).lightness() < 128;
+}
+
+} // namespace Appearance

@@ -1,0 +1,91 @@
+#include "Icon.h"
+
+#include <QApplication>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QHash>
+#include <QImage>
+#include <QMimeDatabase>
+#include <QPainter>
+#include <QPixmap>
+#include <QStyle>
+
+namespace {
+
+// A drop can bring thousands of files that share two or three icons: the
+// provider is asked once per kind of file and each size is rendered once.
+QHash<QString, QIcon> &cache()
+{
+    static QHash<QString, QIcon> icons;
+    static const bool cleanup = [] {
+        // Pixmaps must go before the application object does.
+        qAddPostRoutine([] { icons.clear(); });
+        return true;
+    }();
+    Q_UNUSED(cleanup);
+    return icons;
+}
+
+// What the provider's answer depends on: folder or not, and the type that the
+// name gives (the provider looks at the content only when the name is ambiguous).
+QString kindOf(const QFileInfo &info)
+{
+    if (info.isDir())
+        return QStringLiteral("inode/directory");
+    static const QMimeDatabase mimeTypes;
+    return mimeTypes.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension).name();
+}
+
+QIcon sourceIcon(const QFileInfo &info)
+{
+    static QFileIconProvider provider;
+    QIcon icon = provider.icon(info);
+    if (icon.isNull())
+        icon = QApplication::style()->standardIcon(info.isDir() ? QStyle::SP_DirIcon
+                                                                : QStyle::SP_FileIcon);
+    return icon;
+}
+
+// One transparent square of `pixels`, the icon drawn into it at that size.
+QPixmap render(const QIcon &icon, int pixels)
+{
+    QImage canvas(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    QPixmap source = icon.pixmap(QSize(pixels, pixels), 1.0);
+    if (!source.isNull()) {
+        source.setDevicePixelRatio(1.0);
+        if (source.width() != pixels && source.height() != pixels)
+            source = source.scaled(pixels, pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        QPainter painter(&canvas);
+        painter.drawPixmap((pixels - source.width()) / 2, (pixels - source.height()) / 2, source);
+    }
+    return QPixmap::fromImage(canvas);
+}
+
+} // namespace
+
+namespace Icon {
+
+QIcon Get(const QString &file, int size)
+{
+    if (file.isEmpty() || size <= 0)
+        return {};
+    const QFileInfo info(file);
+    if (!info.exists())
+        return {};
+
+    const QString key = kindOf(info) + QLatin1Char('@') + QString::number(size);
+    auto &icons = cache();
+    const auto found = icons.constFind(key);
+    if (found != icons.constEnd())
+        return *found;
+
+    const QIcon source = sourceIcon(info);
+    QIcon icon;
+    icon.addPixmap(render(source, size));
+    icon.addPixmap(render(source, 2 * size));
+    icons.insert(key, icon);
+    return icon;
+}
+
+} // namespace Icon

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QIcon>
+#include <QString>
+
+namespace Icon {
+
+// The file's icon at size x size logical pixels, with a 2x representation for
+// high-resolution screens. A null icon when the file does not exist.
+QIcon Get(const QString &file, int size);
+
+} // namespace Icon

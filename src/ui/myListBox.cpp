@@ -1,0 +1,185 @@
+#include "myListBox.h"
+
+#include "Appearance.h"
+#include "DropIntake.h"
+
+#include <QCollator>
+#include <QDropEvent>
+#include <QLocale>
+#include <QMimeData>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+#include <optional>
+
+namespace {
+
+// Qt's collator ignores numeric mode under the C locale, so C and POSIX
+// users get English collation, which honours it.
+QLocale collationLocale()
+{
+    const QLocale locale;
+    if (locale.language() == QLocale::C)
+        return QLocale(QLocale::English, QLocale::UnitedStates);
+    return locale;
+}
+
+struct Collators
+{
+    QString localeName;
+    QCollator primary;  // numeric, ignores case and width
+    QCollator tieBreak; // numeric, tells case and width apart
+};
+
+Collators &collators()
+{
+    static Collators c;
+    const QLocale locale = collationLocale();
+    if (c.localeName != locale.name() || c.localeName.isEmpty()) {
+        c.localeName = locale.name();
+        c.primary = QCollator(locale);
+        c.primary.setNumericMode(true);
+        c.primary.setCaseSensitivity(Qt::CaseInsensitive);
+        c.tieBreak = QCollator(locale);
+        c.tieBreak.setNumericMode(true);
+        c.tieBreak.setCaseSensitivity(Qt::CaseSensitive);
+    }
+    return c;
+}
+
+int sign(int value)
+{
+    return (value > 0) - (value < 0);
+}
+
+int breakTie(const QString &a, const QString &b)
+{
+    const int c = collators().tieBreak.compare(a, b);
+    return c != 0 ? sign(c) : sign(QString::compare(a, b, Qt::CaseSensitive));
+}
+
+// A row that sorts by a collation key made once, so that sorting thousands of
+// rows does not collate the same names over and over.
+class FontRow : public QListWidgetItem
+{
+public:
+    FontRow(const QString &name, const QIcon &icon, const QString &tag)
+        : QListWidgetItem(icon, name), mKey(collators().primary.sortKey(name))
+    {
+        setData(myListBox::TagRole, tag);
+    }
+
+    bool operator<(const QListWidgetItem &other) const override
+    {
+        const auto *row = dynamic_cast<const FontRow *>(&other);
+        if (!row)
+            return myListBox::FinderCompare(text(), other.text()) < 0;
+        const int c = mKey.compare(row->mKey);
+        if (c != 0)
+            return c < 0;
+        return breakTie(text(), other.text()) < 0;
+    }
+
+private:
+    QCollatorSortKey mKey;
+};
+
+class StripeDelegate : public QStyledItemDelegate
+{
+public:
+    explicit StripeDelegate(myListBox *list) : QStyledItemDelegate(list), mList(list) {}
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        // Selected rows keep the platform's highlight.
+        if (!(option.state & QStyle::State_Selected))
+            painter->fillRect(option.rect, mList->StripeColour(index.row()));
+        QStyledItemDelegate::paint(painter, option, index);
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), myListBox::RowHeight};
+    }
+
+private:
+    myListBox *mList;
+};
+
+} // namespace
+
+myListBox::myListBox(QWidget *parent) : QListWidget(parent)
+{
+    setItemDelegate(new StripeDelegate(this));
+    setFrameShape(QFrame::NoFrame);
+    setAttribute(Qt::WA_MacShowFocusRect, false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setUniformItemSizes(true);
+    setIconSize(QSize(16, 16));
+    setDragEnabled(false);
+    setDragDropMode(QAbstractItemView::NoDragDrop);
+    setDropIndicatorShown(false);
+    QFont plain = font();
+    plain.setBold(false);
+    setFont(plain);
+    // Not for reordering rows: drops are passed on to the window.
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+}
+
+void myListBox::AddRow(const QString &name, const QIcon &icon, const QString &tag)
+{
+    addItem(new FontRow(name, icon, tag));
+}
+
+QString myListBox::RowTag(int row) const
+{
+    const QListWidgetItem *it = item(row);
+    return it ? it->data(TagRole).toString() : QString();
+}
+
+int myListBox::SelectedRow() const
+{
+    const QList<QListWidgetItem *> selected = selectedItems();
+    return selected.isEmpty() ? -1 : row(selected.first());
+}
+
+void myListBox::SortRows()
+{
+    sortItems(Qt::AscendingOrder);
+}
+
+QColor myListBox::StripeColour(int row) const
+{
+    const bool odd = row % 2 != 0;
+    if (Appearance::IsDark(palette()))
+        return odd ? QColor(23, 23, 23) : QColor(31, 31, 31);
+    return odd ? QColor(241, 242, 242) : QColor(255, 255, 255, 12);
+}
+
+int myListBox::FinderCompare(const QString &a, const QString &b)
+{
+    const int c = collators().primary.compare(a, b);
+    return c != 0 ? sign(c) : breakTie(a, b);
+}
+
+void myListBox::dragEnterEvent(QDragEnterEvent *event)
+{
+    DropIntake::Accept(event);
+}
+
+void myListBox::dragMoveEvent(QDragMoveEvent *event)
+{
+    DropIntake::Accept(event);
+}
+
+void myListBox::dropEvent(QDropEvent *event)
+{
+    if (DropIntake::Accept(event))
+        Q_EMIT Dropped(event->mimeData());
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+// Helpers for the window tests: real files in a temporary folder, and drops
+// built the way a file manager sends them (file URLs in QMimeData).
+
+#include "Window1.h"
+#include "myListBox.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QStringList>
+#include <QTest>
+#include <QUrl>
+
+namespace DropSupport {
+
+// Creates each name under `root`; a name ending in "/" is a folder. Returns false on failure.
+inline bool makeFiles(const QString &root, const QStringList &names)
+{
+    for (const QString &name : names) {
+        const QString path = root + QLatin1Char('/') + name;
+        if (name.endsWith(QLatin1Char('/'))) {
+            if (!QDir().mkpath(path))
+                return false;
+            continue;
+        }
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write("not a font\n") < 0)
+            return false;
+    }
+    return true;
+}
+
+inline QList<QUrl> fileUrls(const QString &root, const QStringList &names)
+{
+    QList<QUrl> urls;
+    for (const QString &name : names)
+        urls << QUrl::fromLocalFile(root + QLatin1Char('/') + name);
+    return urls;
+}
+
+// Sends drag enter, then drop, to `target` (the window when null), as a
+// source offering copy and move and proposing a move. Returns whether the drop
+// was accepted, and the action the source was told.
+struct DropResult
+{
+    bool enterAccepted = false;
+    bool dropAccepted = false;
+    Qt::DropAction action = Qt::IgnoreAction;
+};
+
+inline DropResult dropUrls(Window1 &window, const QList<QUrl> &urls, QWidget *target = nullptr)
+{
+    if (!target)
+        target = &window;
+    QMimeData data;
+    data.setUrls(urls);
+    const QPointF at(target->width() / 2.0, target->height() / 2.0);
+    const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
+    DropResult result;
+
+    QDragEnterEvent enter(at.toPoint(), offered, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    result.enterAccepted = enter.isAccepted();
+
+    QDropEvent drop(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
+    drop.setDropAction(Qt::MoveAction);
+    QApplication::sendEvent(target, &drop);
+    result.dropAccepted = drop.isAccepted();
+    result.action = drop.dropAction();
+    return result;
+}
+
+inline DropResult drop(Window1 &window, const QString &root, const QStringList &names,
+                       QWidget *target = nullptr)
+{
+    return dropUrls(window, fileUrls(root, names), target);
+}
+
+inline QStringList rowTexts(const myListBox *list)
+{
+    QStringList texts;
+    for (int row = 0; row < list->count(); ++row)
+        texts << list->item(row)->text();
+    return texts;
+}
+
+} // namespace DropSupport

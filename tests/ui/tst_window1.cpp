@@ -1,0 +1,283 @@
+// The main window as the user first meets it, and the intake of dropped files.
+
+#include "DropSupport.h"
+#include "Window1.h"
+#include "myListBox.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace DropSupport;
+
+class TestWindow1 : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void firstStart();
+    void tabOrder();
+    void resizeKeepsControlsAnchored();
+    void drop_data();
+    void drop();
+    void dropOfNonFontsEmptiesTheList();
+    void dropAnywhereOnTheWindow_data();
+    void dropAnywhereOnTheWindow();
+    void dragsWithoutFilesAreRefused();
+    void rowsCarryIconAndAbsolutePath();
+    void rowsOfMissingFilesHaveNoIcon();
+
+private:
+    std::unique_ptr<QTemporaryDir> mDir;
+    std::unique_ptr<Window1> mWindow;
+};
+
+void TestWindow1::init()
+{
+    mDir = std::make_unique<QTemporaryDir>();
+    QVERIFY(mDir->isValid());
+    mWindow = std::make_unique<Window1>(QStringLiteral(FF_SPOT_PATH));
+    mWindow->show();
+    QVERIFY(QTest::qWaitForWindowExposed(mWindow.get()));
+}
+
+void TestWindow1::cleanup()
+{
+    mWindow.reset();
+    mDir.reset();
+}
+
+void TestWindow1::firstStart()
+{
+    Window1 &w = *mWindow;
+    QCOMPARE(w.centralWidget()->size(), QSize(460, 300));
+    QCOMPARE(w.windowTitle(), QStringLiteral("tst_window1"));
+    QVERIFY(!w.PushButtonRun->isEnabled());
+    QVERIFY(w.Label1->text().isEmpty());
+    QCOMPARE(w.ListBox1->count(), 0);
+
+    QCOMPARE(w.ListBox1->geometry(), QRect(0, 0, 460, 248));
+    QCOMPARE(w.PushButtonRun->geometry(), QRect(340, 260, 100, 20));
+    QCOMPARE(w.Label1->geometry(), QRect(131, 260, 193, 20));
+
+    QCOMPARE(w.PushButtonRun->text(), QStringLiteral("Run"));
+    QVERIFY(w.PushButtonRun->isDefault());
+    QVERIFY(w.Label1->font().bold());
+    QVERIFY(!w.ListBox1->font().bold());
+    QVERIFY(w.Label1->alignment() & Qt::AlignRight);
+    QCOMPARE(w.Label1->textInteractionFlags(), Qt::NoTextInteraction);
+
+    QCOMPARE(w.ListBox1->selectionMode(), QAbstractItemView::SingleSelection);
+    QCOMPARE(w.ListBox1->frameShape(), QFrame::NoFrame);
+    QCOMPARE(w.ListBox1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+}
+
+void TestWindow1::tabOrder()
+{
+    // The list, then the button; the label takes no focus.
+    Window1 &w = *mWindow;
+    QVERIFY(makeFiles(mDir->path(), {"a.otf"}));
+    DropSupport::drop(w, mDir->path(), {"a.otf"});
+    QVERIFY(w.PushButtonRun->isEnabled());
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.ListBox1->setFocus();
+    QTRY_VERIFY(w.ListBox1->hasFocus());
+    QTest::keyClick(w.ListBox1, Qt::Key_Tab);
+    QTRY_VERIFY(w.PushButtonRun->hasFocus());
+    QTest::keyClick(w.PushButtonRun, Qt::Key_Tab);
+    QTRY_VERIFY(w.ListBox1->hasFocus());
+}
+
+void TestWindow1::resizeKeepsControlsAnchored()
+{
+    Window1 &w = *mWindow;
+    w.resize(w.size() + QSize(140, 60));
+    QTRY_COMPARE(w.centralWidget()->size(), QSize(600, 360));
+    QCOMPARE(w.ListBox1->geometry(), QRect(0, 0, 600, 308));
+    QCOMPARE(w.PushButtonRun->geometry(), QRect(480, 320, 100, 20));
+    QCOMPARE(w.Label1->geometry(), QRect(271, 320, 193, 20));
+
+    // Never smaller than the first size.
+    w.resize(200, 100);
+    QTRY_COMPARE(w.centralWidget()->size(), QSize(460, 300));
+    QCOMPARE(w.PushButtonRun->geometry(), QRect(340, 260, 100, 20));
+}
+
+void TestWindow1::drop_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("dropped");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QString>("label");
+
+    QTest::newRow("three fonts and a text file")
+        << QStringList{"Font10.otf", "font2.otf", "Font1.ttf", "notes.txt"}
+        << QStringList{"Font10.otf", "notes.txt", "font2.otf", "Font1.ttf"}
+        << QStringList{"Font1.ttf", "font2.otf", "Font10.otf"} << "3 fonts";
+    QTest::newRow("one font") << QStringList{"Only.otf"} << QStringList{"Only.otf"}
+                              << QStringList{"Only.otf"} << "1 font";
+    QTest::newRow("suffix in any case, nothing else")
+        << QStringList{"FONT.OTF", "Mixed.Ttf", "font.otf.zip", "otf", "fontotf", "font.otf "}
+        << QStringList{"FONT.OTF", "Mixed.Ttf", "font.otf.zip", "otf", "fontotf", "font.otf "}
+        << QStringList{"FONT.OTF", "Mixed.Ttf"} << "2 fonts";
+    QTest::newRow("a four-character name is compared whole")
+        << QStringList{".ttf", "otf"} << QStringList{".ttf", "otf"} << QStringList{".ttf"}
+        << "1 font";
+    QTest::newRow("folder named like a font, fonts inside folders")
+        << QStringList{"x.otf/", "x.otf/inner.ttf", "plain/", "plain/inside.otf"}
+        << QStringList{"x.otf", "plain"} << QStringList{"x.otf"} << "1 font";
+    QTest::newRow("folder URL with a trailing slash")
+        << QStringList{"y.ttf/"} << QStringList{"y.ttf/"} << QStringList{"y.ttf"} << "1 font";
+    QTest::newRow("same file twice") << QStringList{"a.ttf"} << QStringList{"a.ttf", "a.ttf"}
+                                     << QStringList{"a.ttf", "a.ttf"} << "2 fonts";
+    QTest::newRow("only non-fonts") << QStringList{"readme.txt", "font.woff"}
+                                    << QStringList{"readme.txt", "font.woff"} << QStringList{}
+                                    << QString();
+}
+
+void TestWindow1::drop()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, dropped);
+    QFETCH(QStringList, rows);
+    QFETCH(QString, label);
+    QVERIFY(makeFiles(mDir->path(), files));
+
+    const DropResult result = DropSupport::drop(*mWindow, mDir->path(), dropped);
+    QVERIFY(result.enterAccepted);
+    QVERIFY(result.dropAccepted);
+
+    QCOMPARE(rowTexts(mWindow->ListBox1), rows);
+    QCOMPARE(mWindow->Label1->text(), label);
+    QCOMPARE(mWindow->PushButtonRun->isEnabled(), !rows.isEmpty());
+    for (int row = 0; row < mWindow->ListBox1->count(); ++row) {
+        const QString tag = mWindow->ListBox1->RowTag(row);
+        QCOMPARE(QFileInfo(tag).fileName(), rows.at(row));
+        QCOMPARE(QFileInfo(tag).absolutePath(), QDir(mDir->path()).absolutePath());
+    }
+}
+
+void TestWindow1::dropOfNonFontsEmptiesTheList()
+{
+    QVERIFY(makeFiles(mDir->path(), {"a.otf", "b.ttf", "c.txt"}));
+    DropSupport::drop(*mWindow, mDir->path(), {"a.otf", "b.ttf"});
+    QCOMPARE(mWindow->ListBox1->count(), 2);
+    QVERIFY(mWindow->PushButtonRun->isEnabled());
+
+    DropSupport::drop(*mWindow, mDir->path(), {"c.txt"});
+    QCOMPARE(mWindow->ListBox1->count(), 0);
+    QVERIFY(!mWindow->PushButtonRun->isEnabled());
+    QVERIFY(mWindow->Label1->text().isEmpty());
+
+    // Each drop replaces the list; nothing from earlier drops is kept.
+    DropSupport::drop(*mWindow, mDir->path(), {"b.ttf"});
+    QCOMPARE(rowTexts(mWindow->ListBox1), QStringList{"b.ttf"});
+    QCOMPARE(mWindow->Label1->text(), QStringLiteral("1 font"));
+}
+
+void TestWindow1::dropAnywhereOnTheWindow_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::newRow("window") << QString();
+    QTest::newRow("list") << QStringLiteral("list");
+    QTest::newRow("label") << QStringLiteral("label");
+    QTest::newRow("button") << QStringLiteral("button");
+}
+
+void TestWindow1::dropAnywhereOnTheWindow()
+{
+    QFETCH(QString, target);
+    QWidget *widget = nullptr;
+    if (target == QLatin1String("list"))
+        widget = mWindow->ListBox1->viewport();
+    else if (target == QLatin1String("label"))
+        widget = mWindow->Label1;
+    else if (target == QLatin1String("button"))
+        widget = mWindow->PushButtonRun;
+
+    QVERIFY(makeFiles(mDir->path(), {"f.otf"}));
+    const DropResult result = DropSupport::drop(*mWindow, mDir->path(), {"f.otf"}, widget);
+    QVERIFY(result.enterAccepted);
+    QVERIFY(result.dropAccepted);
+    // The source proposed a move; a move could make it delete the file it thinks we took.
+    QCOMPARE(result.action, Qt::CopyAction);
+    QCOMPARE(rowTexts(mWindow->ListBox1), QStringList{"f.otf"});
+    QVERIFY(QFile::exists(mDir->filePath("f.otf")));
+}
+
+void TestWindow1::dragsWithoutFilesAreRefused()
+{
+    QVERIFY(makeFiles(mDir->path(), {"keep.otf"}));
+    DropSupport::drop(*mWindow, mDir->path(), {"keep.otf"});
+    QCOMPARE(mWindow->ListBox1->count(), 1);
+
+    // Text only, and URLs that name no local file: neither is taken, and the list stays.
+    QMimeData text;
+    text.setText(QStringLiteral("/tmp/a.otf"));
+    for (QWidget *target : {static_cast<QWidget *>(mWindow.get()), mWindow->ListBox1->viewport()}) {
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QVERIFY(!enter.isAccepted());
+    }
+    const DropResult remote =
+        dropUrls(*mWindow, {QUrl(QStringLiteral("https://example.com/remote.otf"))});
+    QVERIFY(!remote.enterAccepted);
+    QVERIFY(!remote.dropAccepted);
+    QCOMPARE(rowTexts(mWindow->ListBox1), QStringList{"keep.otf"});
+
+    // A source that offers only a move is refused rather than asked to move.
+    QMimeData files;
+    files.setUrls(fileUrls(mDir->path(), {"keep.otf"}));
+    QDropEvent moveOnly(QPointF(5, 5), Qt::MoveAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(mWindow.get(), &moveOnly);
+    QVERIFY(!moveOnly.isAccepted());
+
+    // A drag of files mixed with other URLs is taken; only the local fonts are listed.
+    QVERIFY(makeFiles(mDir->path(), {"new.ttf"}));
+    QList<QUrl> mixed = fileUrls(mDir->path(), {"new.ttf"});
+    mixed.prepend(QUrl(QStringLiteral("https://example.com/remote.otf")));
+    QVERIFY(dropUrls(*mWindow, mixed).dropAccepted);
+    QCOMPARE(rowTexts(mWindow->ListBox1), QStringList{"new.ttf"});
+}
+
+void TestWindow1::rowsCarryIconAndAbsolutePath()
+{
+    QVERIFY(makeFiles(mDir->path(), {"b.otf", "a.ttf", "dir.otf/"}));
+    DropSupport::drop(*mWindow, mDir->path(), {"b.otf", "a.ttf", "dir.otf"});
+    myListBox *list = mWindow->ListBox1;
+    QCOMPARE(rowTexts(list), (QStringList{"a.ttf", "b.otf", "dir.otf"}));
+    for (int row = 0; row < list->count(); ++row) {
+        const QIcon icon = list->item(row)->icon();
+        QVERIFY2(!icon.isNull(), qPrintable(list->item(row)->text()));
+        QCOMPARE(icon.pixmap(QSize(16, 16), 1.0).size(), QSize(16, 16));
+        QCOMPARE(icon.pixmap(QSize(16, 16), 2.0).size(), QSize(32, 32));
+        QVERIFY(QFileInfo(list->RowTag(row)).isAbsolute());
+        QCOMPARE(list->visualItemRect(list->item(row)).height(), 23);
+    }
+    QCOMPARE(list->RowTag(1), QDir(mDir->path()).absoluteFilePath("b.otf"));
+    QCOMPARE(list->SelectedRow(), -1);
+    list->setCurrentRow(2);
+    QCOMPARE(list->SelectedRow(), 2);
+}
+
+void TestWindow1::rowsOfMissingFilesHaveNoIcon()
+{
+    // A drop names files; one may be gone by the time it arrives. It is listed without an icon.
+    QVERIFY(makeFiles(mDir->path(), {"here.otf"}));
+    DropSupport::drop(*mWindow, mDir->path(), {"here.otf", "gone.otf"});
+    QCOMPARE(rowTexts(mWindow->ListBox1), (QStringList{"gone.otf", "here.otf"}));
+    QVERIFY(mWindow->ListBox1->item(0)->icon().isNull());
+    QVERIFY(!mWindow->ListBox1->item(1)->icon().isNull());
+    QCOMPARE(mWindow->Label1->text(), QStringLiteral("2 fonts"));
+}
+
+QTEST_MAIN(TestWindow1)
+#include "tst_window1.moc"
