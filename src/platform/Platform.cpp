@@ -6,6 +6,10 @@
 #include <QProcess>
 #include <QSysInfo>
 
+#include <csignal>
+#include <sys/types.h>
+#include <unistd.h>
+
 namespace Platform {
 
 QString ResourcesFolder()
@@ -32,11 +36,17 @@ ShellResult RunShell(const QString &commandLine, int timeoutMs)
     QProcess process;
     process.setStandardErrorFile(QProcess::nullDevice());
     process.setStandardInputFile(QProcess::nullDevice());
+    // The shell leads a process group of its own, so a run cut off by the time
+    // limit takes whatever the shell started with it.
+    process.setChildProcessModifier([] { ::setpgid(0, 0); });
     process.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), commandLine},
                   QIODevice::ReadOnly);
     if (!process.waitForStarted(timeoutMs))
         return result;
     if (!process.waitForFinished(timeoutMs)) {
+        const qint64 group = process.processId();
+        if (group > 0)
+            ::kill(-pid_t(group), SIGKILL);
         process.kill();
         process.waitForFinished(-1);
         return result;
