@@ -1,0 +1,100 @@
+// Runs the application's real entry point and plays the user: answers each
+// message box with its default button, opens About once the main window is
+// up, then closes the window. Prints what it saw, one "key: value" a line.
+
+#include "App.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+void say(const QString &key, const QString &value)
+{
+    QString line = value;
+    line.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    std::fputs((key + QLatin1String(": ") + line + QLatin1Char('\n')).toUtf8().constData(), stdout);
+    std::fflush(stdout);
+}
+
+bool answerMessageBox()
+{
+    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    if (!box)
+        return false;
+    say(QStringLiteral("box-text"), box->text());
+    say(QStringLiteral("box-info"), box->informativeText());
+    const QList<QAbstractButton *> buttons = box->buttons();
+    for (QAbstractButton *button : buttons)
+        say(QStringLiteral("box-button"), button->text());
+    QAbstractButton *answer = box->defaultButton();
+    if (!answer && !buttons.isEmpty())
+        answer = buttons.first();
+    if (answer)
+        QMetaObject::invokeMethod(answer, &QAbstractButton::click, Qt::QueuedConnection);
+    return true;
+}
+
+QMainWindow *visibleMainWindow()
+{
+    const QList<QWidget *> windows = QApplication::topLevelWidgets();
+    for (QWidget *widget : windows) {
+        auto *window = qobject_cast<QMainWindow *>(widget);
+        if (window && window->isVisible())
+            return window;
+    }
+    return nullptr;
+}
+
+void watch()
+{
+    auto *timer = new QTimer(qApp);
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, qApp, [timer] {
+        static bool aboutAsked = false;
+        if (answerMessageBox())
+            return;
+        QMainWindow *window = visibleMainWindow();
+        if (!window)
+            return;
+        if (!aboutAsked) {
+            aboutAsked = true;
+            say(QStringLiteral("window-title"), window->windowTitle());
+            const QSize content = window->centralWidget()->size();
+            say(QStringLiteral("content-size"),
+                QStringLiteral("%1x%2").arg(content.width()).arg(content.height()));
+            auto *about = window->findChild<QAction *>(QStringLiteral("AppAbout"));
+            say(QStringLiteral("about-caption"), about ? about->text() : QStringLiteral("<none>"));
+            if (about)
+                QTimer::singleShot(0, about, &QAction::trigger);
+            return;
+        }
+        timer->stop();
+        say(QStringLiteral("closing"), window->windowTitle());
+        window->close();
+    });
+    timer->start();
+    QTimer::singleShot(60000, qApp, [] {
+        say(QStringLiteral("timeout"), QString());
+        std::_Exit(3);
+    });
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(watch)
+
+int main(int argc, char **argv)
+{
+    const int exitCode = App::Main(argc, argv);
+    say(QStringLiteral("exit"), QString::number(exitCode));
+    return exitCode;
+}

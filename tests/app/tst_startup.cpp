@@ -1,0 +1,183 @@
+// The whole program from its entry point, run as a separate process by the
+// startup driver: the missing-tool path and a normal start and close.
+
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Run
+{
+    int exitCode = -1;
+    QProcess::ExitStatus status = QProcess::CrashExit;
+    QMultiHash<QString, QString> seen; // "key: value" lines of the driver
+    QString output;
+};
+
+} // namespace
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void missingToolAlertsAndQuits_data();
+    void missingToolAlertsAndQuits();
+    void startAndClose_data();
+    void startAndClose();
+
+private:
+    // bin/<name> and share/familyfiler/ with the tool and the translation as asked.
+    QString install(const QString &name, bool withSpot);
+    Run run(const QString &program, const QString &lang);
+
+    std::unique_ptr<QTemporaryDir> mRoot;
+};
+
+void TestStartup::init()
+{
+    mRoot = std::make_unique<QTemporaryDir>();
+    QVERIFY(mRoot->isValid());
+    QVERIFY(QDir().mkpath(mRoot->filePath("home/config")));
+}
+
+QString TestStartup::install(const QString &name, bool withSpot)
+{
+    const QString bin = mRoot->filePath("tree/bin");
+    const QString share = mRoot->filePath("tree/share/familyfiler");
+    if (!QDir().mkpath(bin) || !QDir().mkpath(share))
+        return {};
+    const QString program = bin + QLatin1Char('/') + name;
+    if (!QFile::copy(QStringLiteral(FF_STARTUP_DRIVER), program))
+        return {};
+    if (!QFile::copy(QStringLiteral(FF_RESOURCES_DIR "/familyfiler_ja.qm"),
+                     share + QLatin1String("/familyfiler_ja.qm")))
+        return {};
+    if (withSpot && !QFile::link(QStringLiteral(FF_SPOT_PATH), share + QLatin1String("/spot")))
+        return {};
+    return program;
+}
+
+Run TestStartup::run(const QString &program, const QString &lang)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("LANG"), lang);
+    env.insert(QStringLiteral("LC_ALL"), QString());
+    env.insert(QStringLiteral("LC_MESSAGES"), QString());
+    env.insert(QStringLiteral("LANGUAGE"), QString());
+    env.insert(QStringLiteral("HOME"), mRoot->filePath("home"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), mRoot->filePath("home/config"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), mRoot->filePath("home/data"));
+
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(mRoot->path());
+    process.start(program, {});
+    Run result;
+    if (!process.waitForFinished(90000)) {
+        process.kill();
+        process.waitForFinished();
+        return result;
+    }
+    result.status = process.exitStatus();
+    result.exitCode = process.exitCode();
+    result.output = QString::fromUtf8(process.readAllStandardOutput());
+    const QStringList lines = result.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString &line : lines) {
+        const qsizetype colon = line.indexOf(QLatin1String(": "));
+        if (colon > 0)
+            result.seen.insert(line.left(colon), line.mid(colon + 2));
+    }
+    return result;
+}
+
+void TestStartup::missingToolAlertsAndQuits_data()
+{
+    QTest::addColumn<bool>("inPlace");
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("button");
+
+    // In place: the test binaries' resources folder holds no tool.
+    QTest::newRow("English, in place") << true << "C.UTF-8" << "Quit";
+    QTest::newRow("Japanese") << false << "ja_JP.UTF-8" << QStringLiteral("終了");
+}
+
+void TestStartup::missingToolAlertsAndQuits()
+{
+    QFETCH(bool, inPlace);
+    QFETCH(QString, lang);
+    QFETCH(QString, button);
+    const QString program = inPlace ? QStringLiteral(FF_STARTUP_DRIVER)
+                                    : install(QStringLiteral("familyfiler"), false);
+    QVERIFY(!program.isEmpty());
+
+    const Run r = run(program, lang);
+    QCOMPARE(r.status, QProcess::NormalExit);
+    QCOMPARE(r.exitCode, 0);
+    // The alert's two texts are Japanese in every language; only its button follows it.
+    QCOMPARE(r.seen.values("box-text"), QStringList{QStringLiteral("spot がありません。")});
+    QCOMPARE(r.seen.value("box-info"), QStringLiteral("終了します。"));
+    QCOMPARE(r.seen.values("box-button"), QStringList{button});
+    QVERIFY2(!r.seen.contains("window-title"), qPrintable(r.output));
+    QCOMPARE(r.seen.value("exit"), QStringLiteral("0"));
+}
+
+void TestStartup::startAndClose_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("aboutCaption");
+
+    QTest::newRow("English") << "family filer.app" << "C.UTF-8" << "About family filer.app";
+    QTest::newRow("Japanese") << "familyfiler" << "ja_JP.UTF-8"
+                              << QStringLiteral("familyfiler について");
+}
+
+void TestStartup::startAndClose()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, lang);
+    QFETCH(QString, aboutCaption);
+    const QString program = install(name, true);
+    QVERIFY(!program.isEmpty());
+
+    const Run r = run(program, lang);
+    QCOMPARE(r.status, QProcess::NormalExit);
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY2(!r.seen.values("box-text").contains(QStringLiteral("spot がありません。")),
+             qPrintable(r.output));
+    QCOMPARE(r.seen.value("window-title"), name);
+    QCOMPARE(r.seen.value("content-size"), QStringLiteral("460x300"));
+    QCOMPARE(r.seen.value("about-caption"), aboutCaption);
+    // The About box names the program, its version and its notice.
+    const QString about = r.seen.value("box-text");
+    QVERIFY2(about.contains(name) && about.contains(QLatin1String("3.2.2")), qPrintable(about));
+    QVERIFY(r.seen.contains("closing"));
+    QCOMPARE(r.seen.value("exit"), QStringLiteral("0"));
+
+    // Closing the window ended the program and wrote the preference file,
+    // with the bounds the window recorded as it closed.
+    QString prefFile;
+    QDirIterator it(mRoot->filePath("home"), {name + QLatin1String(".pref")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    if (it.hasNext())
+        prefFile = it.next();
+    QVERIFY2(!prefFile.isEmpty(), "no preference file written");
+    QFile file(prefFile);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QJsonArray bounds = QJsonDocument::fromJson(file.readAll()).object().value("WindowLTWH").toArray();
+    QCOMPARE(bounds.size(), 4);
+    QVERIFY(bounds.at(2).toInteger() >= 460);
+    QVERIFY(bounds.at(3).toInteger() >= 300);
+}
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"

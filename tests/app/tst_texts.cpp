@@ -1,0 +1,160 @@
+// Every localisable text: its English default, and the Japanese set loaded
+// the way the application loads it at start-up. Built once for an English
+// and once for a Japanese environment (FF_EXPECT_JAPANESE).
+
+#include "AFDKO.h"
+#include "App.h"
+#include "LocalizedTexts.h"
+#include "RegExVelk.h"
+
+#include <QFile>
+#include <QHash>
+#include <QLocale>
+#include <QTest>
+#include <QXmlStreamReader>
+
+#include <functional>
+
+namespace {
+
+struct Text
+{
+    const char *key;
+    std::function<QString()> read;
+    const char *english;
+};
+
+const QList<Text> &allTexts()
+{
+    static const QList<Text> texts{
+        {"LocalizedMenu.kFile", LocalizedMenu::kFile, "File"},
+        {"LocalizedMenu.kFileClose", LocalizedMenu::kFileClose, "Close"},
+        {"LocalizedMenu.kShowInFinder", LocalizedMenu::kShowInFinder, "Show In Finder"},
+        {"LocalizedMenu.kEdit", LocalizedMenu::kEdit, "Edit"},
+        {"LocalizedMenu.kCut", LocalizedMenu::kCut, "Cut"},
+        {"LocalizedMenu.kCopy", LocalizedMenu::kCopy, "Copy"},
+        {"LocalizedMenu.kPaste", LocalizedMenu::kPaste, "Paste"},
+        {"LocalizedMenu.kDelete", LocalizedMenu::kDelete, "Delete"},
+        {"LocalizedMenu.kSelectAll", LocalizedMenu::kSelectAll, "Select All"},
+        {"LocalizedMenu.kFind", LocalizedMenu::kFind, "Find..."},
+        {"LocalizedMenu.kWindow", LocalizedMenu::kWindow, "Window"},
+        {"LocalizedMenu.kMinimize", LocalizedMenu::kMinimize, "Minimize"},
+        {"LocalizedMenu.kZoom", LocalizedMenu::kZoom, "Zoom"},
+        {"LocalizedMenu.kBringAllToFront", LocalizedMenu::kBringAllToFront, "Bring All to Front"},
+        {"LocalizedMenu.kHelp", LocalizedMenu::kHelp, "Help"},
+        {"LocalizedMenu.kLang", LocalizedMenu::kLang, "en"},
+        {"Localized.kRun", Localized::kRun, "Run"},
+        {"Localized.kItem", Localized::kItem, "font"},
+        {"Localized.kItems", Localized::kItems, "fonts"},
+        {"Localized.Completed", Localized::Completed, "Completed"},
+        {"AFDKO.kQuit", AFDKO::kQuit, "Quit"},
+        {"RegExVelk.kAlert_Metacharacters", RegExVelk::kAlert_Metacharacters,
+         "Metacharacters ^ $ \\b cannot be used alone."},
+    };
+    return texts;
+}
+
+// "Context.source" -> translation, from the Japanese source file.
+QHash<QString, QString> japaneseSet()
+{
+    QHash<QString, QString> set;
+    QFile file(QStringLiteral(FF_SOURCE_DIR "/resources/familyfiler_ja.ts"));
+    if (!file.open(QIODevice::ReadOnly))
+        return set;
+    QXmlStreamReader xml(&file);
+    QString context, source;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("name"))
+            context = xml.readElementText();
+        else if (xml.name() == QLatin1String("source"))
+            source = xml.readElementText();
+        else if (xml.name() == QLatin1String("translation")) {
+            const bool unfinished = xml.attributes().value(QLatin1String("type"))
+                                    == QLatin1String("unfinished");
+            const QString text = xml.readElementText();
+            if (!unfinished)
+                set.insert(context + QLatin1Char('.') + source, text);
+        }
+    }
+    return set;
+}
+
+} // namespace
+
+class TestTexts : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void englishWithoutTranslations();
+    void installedTranslations();
+    void aboutCaption();
+    void japaneseSetIsComplete();
+};
+
+void TestTexts::initTestCase()
+{
+#ifdef FF_EXPECT_JAPANESE
+    QCOMPARE(QLocale::system().language(), QLocale::Japanese);
+#else
+    QVERIFY(QLocale::system().language() != QLocale::Japanese);
+#endif
+}
+
+void TestTexts::englishWithoutTranslations()
+{
+    // Nothing installed yet: every text falls back to the English held in the code.
+    for (const Text &text : allTexts())
+        QCOMPARE(text.read(), QString::fromUtf8(text.english));
+    QCOMPARE(App::AboutCaption(QStringLiteral("familyfiler")), QStringLiteral("About familyfiler"));
+}
+
+void TestTexts::installedTranslations()
+{
+    App::InstallTranslations(QStringLiteral(FF_RESOURCES_DIR));
+#ifdef FF_EXPECT_JAPANESE
+    const QHash<QString, QString> japanese = japaneseSet();
+    QVERIFY(!japanese.isEmpty());
+    QCOMPARE(LocalizedMenu::kLang(), QStringLiteral("ja"));
+    for (const Text &text : allTexts()) {
+        const QString key = QString::fromLatin1(text.key);
+        QVERIFY2(japanese.contains(key), text.key);
+        QCOMPARE(text.read(), japanese.value(key));
+    }
+#else
+    for (const Text &text : allTexts())
+        QCOMPARE(text.read(), QString::fromUtf8(text.english));
+#endif
+}
+
+void TestTexts::aboutCaption()
+{
+    App::InstallTranslations(QStringLiteral(FF_RESOURCES_DIR));
+    const QString name = QStringLiteral("family filer.v2");
+#ifdef FF_EXPECT_JAPANESE
+    QCOMPARE(App::AboutCaption(name), QStringLiteral("family filer.v2 について"));
+#else
+    QCOMPARE(App::AboutCaption(name), QStringLiteral("About family filer.v2"));
+#endif
+}
+
+void TestTexts::japaneseSetIsComplete()
+{
+    // Every constant has a Japanese text, and the set holds nothing that no code reads.
+    const QHash<QString, QString> japanese = japaneseSet();
+    QStringList keys;
+    for (const Text &text : allTexts()) {
+        const QString key = QString::fromLatin1(text.key);
+        keys << key;
+        QVERIFY2(!japanese.value(key).isEmpty(), text.key);
+    }
+    for (auto it = japanese.cbegin(); it != japanese.cend(); ++it)
+        QVERIFY2(keys.contains(it.key()), qPrintable(it.key()));
+    QCOMPARE(japanese.value(QStringLiteral("LocalizedMenu.kLang")), QStringLiteral("ja"));
+}
+
+QTEST_MAIN(TestTexts)
+#include "tst_texts.moc"
