@@ -1,0 +1,319 @@
+#include "Responder.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMetaMethod>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QWidget>
+
+namespace {
+
+const QLatin1String kClose("performClose:");
+const QLatin1String kMiniaturize("performMiniaturize:");
+const QLatin1String kZoom("performZoom:");
+const QLatin1String kArrangeInFront("arrangeInFront:");
+const QLatin1String kUndo("undo:");
+const QLatin1String kRedo("redo:");
+const QLatin1String kSelectAll("selectAll:");
+const QLatin1String kCut("cut:");
+const QLatin1String kCopy("copy:");
+const QLatin1String kPaste("paste:");
+const QLatin1String kDelete("delete:");
+
+enum class Scope { None, FocusChain, Window, Application };
+
+Scope ScopeOf(const QString &selector)
+{
+    if (selector.size() < 2 || !selector.endsWith(QLatin1Char(':')))
+        return Scope::None;
+    if (selector == kClose || selector == kMiniaturize || selector == kZoom)
+        return Scope::Window;
+    if (selector == kArrangeInFront)
+        return Scope::Application;
+    return Scope::FocusChain;
+}
+
+QMetaMethod PublicMethod(const QObject *object, const QByteArray &signature)
+{
+    const QMetaObject *meta = object->metaObject();
+    const int index = meta->indexOfMethod(QMetaObject::normalizedSignature(signature.constData()));
+    if (index < 0)
+        return {};
+    const QMetaMethod method = meta->method(index);
+    if (method.access() != QMetaMethod::Public || method.methodType() == QMetaMethod::Signal)
+        return {};
+    return method;
+}
+
+// The slot that performs the selector: name(int tag) or name().
+QMetaMethod ActionMethod(const QObject *object, const QString &selector)
+{
+    const QByteArray name = selector.chopped(1).toLatin1();
+    QMetaMethod method = PublicMethod(object, name + "(int)");
+    if (!method.isValid())
+        method = PublicMethod(object, name + "()");
+    return method;
+}
+
+bool AskBool(QObject *object, const QByteArray &signature, bool &answer, const QString *argument = nullptr)
+{
+    const QMetaMethod method = PublicMethod(object, signature);
+    if (!method.isValid() || method.returnType() != QMetaType::Bool)
+        return false;
+    return argument ? method.invoke(object, Qt::DirectConnection, Q_RETURN_ARG(bool, answer), Q_ARG(QString, *argument))
+                    : method.invoke(object, Qt::DirectConnection, Q_RETURN_ARG(bool, answer));
+}
+
+bool ClipboardHasText()
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    return data && data->hasText();
+}
+
+bool IsTextEditor(const QObject *object)
+{
+    return qobject_cast<const QLineEdit *>(object) || qobject_cast<const QTextEdit *>(object)
+        || qobject_cast<const QPlainTextEdit *>(object);
+}
+
+bool RespondsTo(QObject *object, const QString &selector)
+{
+    if (selector == kDelete && IsTextEditor(object))
+        return true;
+    return ActionMethod(object, selector).isValid();
+}
+
+// QTextEdit and QPlainTextEdit share this part of their interface.
+template <class Editor> bool ValidateTextEditor(const Editor *editor, const QString &selector)
+{
+    const bool editable = !editor->isReadOnly();
+    const bool selected = editor->textCursor().hasSelection();
+    if (selector == kUndo)
+        return editable && editor->document()->isUndoAvailable();
+    if (selector == kRedo)
+        return editable && editor->document()->isRedoAvailable();
+    if (selector == kSelectAll)
+        return !editor->document()->isEmpty();
+    if (selector == kCut || selector == kDelete)
+        return editable && selected;
+    if (selector == kCopy)
+        return selected;
+    if (selector == kPaste)
+        return editable && editor->canPaste();
+    return true;
+}
+
+bool ValidateLineEdit(const QLineEdit *edit, const QString &selector)
+{
+    const bool editable = !edit->isReadOnly();
+    const bool selected = edit->hasSelectedText();
+    // A password's text must not reach the clipboard.
+    const bool shown = edit->echoMode() == QLineEdit::Normal;
+    if (selector == kUndo)
+        return edit->isUndoAvailable();
+    if (selector == kRedo)
+        return edit->isRedoAvailable();
+    if (selector == kSelectAll)
+        return !edit->text().isEmpty();
+    if (selector == kCut)
+        return editable && selected && shown;
+    if (selector == kCopy)
+        return selected && shown;
+    if (selector == kDelete)
+        return editable && selected;
+    if (selector == kPaste)
+        return editable && ClipboardHasText();
+    return true;
+}
+
+bool ValidateItemView(const QAbstractItemView *view, const QString &selector)
+{
+    if (selector != kSelectAll)
+        return true;
+    switch (view->selectionMode()) {
+    case QAbstractItemView::MultiSelection:
+    case QAbstractItemView::ExtendedSelection:
+    case QAbstractItemView::ContiguousSelection:
+        return view->model() && view->model()->rowCount(view->rootIndex()) > 0;
+    default:
+        return false;
+    }
+}
+
+bool ValidateWindow(const QWidget *window, const QString &selector)
+{
+    const Qt::WindowFlags flags = window->windowFlags();
+    if (selector == kMiniaturize)
+        return flags.testFlag(Qt::WindowMinimizeButtonHint);
+    if (selector == kZoom)
+        return flags.testFlag(Qt::WindowMaximizeButtonHint) && window->minimumSize() != window->maximumSize();
+    return true;
+}
+
+// Windows the user can see and bring forward: no pop-ups, tool tips or splash screens.
+bool IsOrdinaryWindow(const QWidget *widget)
+{
+    if (!widget->isWindow() || !widget->isVisible())
+        return false;
+    switch (widget->windowType()) {
+    case Qt::Window:
+    case Qt::Dialog:
+    case Qt::Sheet:
+    case Qt::Drawer:
+    case Qt::Tool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QList<QWidget *> OrdinaryWindows()
+{
+    QList<QWidget *> windows;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (IsOrdinaryWindow(widget))
+            windows.append(widget);
+    }
+    return windows;
+}
+
+void BringAllToFront()
+{
+    QWidget *front = QApplication::activeWindow();
+    for (QWidget *window : OrdinaryWindows()) {
+        if (window != front && !window->isMinimized())
+            window->raise();
+    }
+    // The window the user was working in stays on top.
+    if (front) {
+        front->raise();
+        front->activateWindow();
+    }
+}
+
+void DeleteSelection(QObject *editor)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
+        if (edit->hasSelectedText())
+            edit->del();
+        return;
+    }
+    QTextCursor cursor;
+    if (auto *edit = qobject_cast<QTextEdit *>(editor))
+        cursor = edit->textCursor();
+    else if (auto *edit = qobject_cast<QPlainTextEdit *>(editor))
+        cursor = edit->textCursor();
+    cursor.removeSelectedText();
+}
+
+} // namespace
+
+namespace Responder {
+
+QObject *TargetForAction(const QString &selector)
+{
+    switch (ScopeOf(selector)) {
+    case Scope::None:
+        return nullptr;
+    case Scope::Window:
+        return QApplication::activeWindow();
+    case Scope::Application:
+        return OrdinaryWindows().isEmpty() ? nullptr : QCoreApplication::instance();
+    case Scope::FocusChain:
+        break;
+    }
+    QWidget *widget = QApplication::focusWidget();
+    if (!widget)
+        widget = QApplication::activeWindow();
+    for (; widget; widget = widget->parentWidget()) {
+        if (RespondsTo(widget, selector))
+            return widget;
+        // Like AppKit, the chain ends at the window: a dialog never acts on its owner's widgets.
+        if (widget->isWindow())
+            break;
+    }
+    return nullptr;
+}
+
+bool Validate(QObject *target, const QString &selector)
+{
+    if (!target)
+        return false;
+    switch (ScopeOf(selector)) {
+    case Scope::None:
+        return false;
+    case Scope::Window:
+        return target->isWidgetType() && ValidateWindow(static_cast<QWidget *>(target), selector);
+    case Scope::Application:
+        return !OrdinaryWindows().isEmpty();
+    case Scope::FocusChain:
+        break;
+    }
+    if (auto *edit = qobject_cast<QLineEdit *>(target))
+        return ValidateLineEdit(edit, selector);
+    if (auto *edit = qobject_cast<QTextEdit *>(target))
+        return ValidateTextEditor(edit, selector);
+    if (auto *edit = qobject_cast<QPlainTextEdit *>(target))
+        return ValidateTextEditor(edit, selector);
+    if (auto *view = qobject_cast<QAbstractItemView *>(target))
+        return ValidateItemView(view, selector);
+    bool answer = true;
+    AskBool(target, "validateMenuItem(QString)", answer, &selector);
+    return answer;
+}
+
+bool CanRedo(QObject *target)
+{
+    if (!target)
+        return false;
+    if (IsTextEditor(target))
+        return Validate(target, kRedo);
+    bool answer = false;
+    AskBool(target, "canRedo()", answer);
+    return answer;
+}
+
+bool Perform(QObject *target, const QString &selector, int tag)
+{
+    if (!target)
+        return false;
+    switch (ScopeOf(selector)) {
+    case Scope::None:
+        return false;
+    case Scope::Application:
+        BringAllToFront();
+        return true;
+    case Scope::Window: {
+        if (!target->isWidgetType())
+            return false;
+        auto *window = static_cast<QWidget *>(target);
+        if (selector == kClose)
+            window->close();
+        else if (selector == kMiniaturize)
+            window->showMinimized();
+        else if (window->isMaximized())
+            window->showNormal();
+        else
+            window->showMaximized();
+        return true;
+    }
+    case Scope::FocusChain:
+        break;
+    }
+    if (selector == kDelete && IsTextEditor(target)) {
+        DeleteSelection(target);
+        return true;
+    }
+    const QMetaMethod method = ActionMethod(target, selector);
+    if (!method.isValid())
+        return false;
+    if (method.parameterCount() == 1)
+        return method.invoke(target, Qt::DirectConnection, Q_ARG(int, tag));
+    return method.invoke(target, Qt::DirectConnection);
+}
+
+} // namespace Responder
