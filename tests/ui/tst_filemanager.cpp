@@ -1,0 +1,241 @@
+// Revealing a file through the freedesktop file-manager interface, against a
+// fake file manager on a private session bus started by the test.
+
+#include "FileManager.h"
+
+#include <QDBusConnection>
+#include <QDBusContext>
+#include <QDBusError>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QtTest>
+
+namespace {
+
+const QString kService = QStringLiteral("org.freedesktop.FileManager1");
+const QString kPath = QStringLiteral("/org/freedesktop/FileManager1");
+
+// Speaks org.freedesktop.FileManager1 as Nautilus, Dolphin and Nemo do.
+class FakeFileManager : public QObject, protected QDBusContext
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
+public:
+    QList<QStringList> shownItems;
+    QStringList startupIds;
+    bool fail = false;
+
+public Q_SLOTS:
+    void ShowFolders(const QStringList &, const QString &) {}
+    void ShowItemProperties(const QStringList &, const QString &) {}
+    void ShowItems(const QStringList &uris, const QString &startupId)
+    {
+        shownItems << uris;
+        startupIds << startupId;
+        if (fail)
+            sendErrorReply(QDBusError::Failed, QStringLiteral("Cannot show the items"));
+    }
+};
+
+enum class Bus { FileManager, FailingFileManager, NoFileManager, NoBus };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Bus)
+
+class TestFileManager : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+    void revealAsksTheFileManager_data();
+    void revealAsksTheFileManager();
+    void fallbackOpensTheFolder_data();
+    void fallbackOpensTheFolder();
+    void missingFileIsNotRevealed();
+
+private:
+    QString MakeFile(const QString &name);
+
+    QTemporaryDir mBusDir;
+    QProcess mDaemon;
+    FakeFileManager mFake;
+    QTemporaryDir *mDir = nullptr;
+    QList<QUrl> mOpened;
+};
+
+void TestFileManager::initTestCase()
+{
+    // A bus of our own without service folders: nothing real is ever started.
+    QVERIFY(mBusDir.isValid());
+    const QString config = mBusDir.filePath(QStringLiteral("session.conf"));
+    QFile file(config);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+                              " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                              "<busconfig>\n"
+                              "  <type>session</type>\n"
+                              "  <listen>unix:tmpdir=%1</listen>\n"
+                              "  <auth>EXTERNAL</auth>\n"
+                              "  <policy context=\"default\">\n"
+                              "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
+                              "    <allow eavesdrop=\"true\"/>\n"
+                              "    <allow own=\"*\"/>\n"
+                              "  </policy>\n"
+                              "</busconfig>\n")
+                   .arg(mBusDir.path())
+                   .toUtf8());
+    file.close();
+
+    const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+    QVERIFY2(!daemon.isEmpty(), "dbus-daemon is needed (package dbus)");
+    mDaemon.start(daemon, {QStringLiteral("--config-file=") + config, QStringLiteral("--print-address"),
+                           QStringLiteral("--nofork")});
+    QVERIFY(mDaemon.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(mDaemon.canReadLine(), 10000);
+    const QByteArray address = mDaemon.readLine().trimmed();
+    QVERIFY(!address.isEmpty());
+    // Before anything opens the session bus.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+
+    QDBusConnection fake = QDBusConnection::connectToBus(QString::fromUtf8(address), QStringLiteral("fake"));
+    QVERIFY2(fake.isConnected(), qPrintable(fake.lastError().message()));
+    QVERIFY(fake.registerObject(kPath, &mFake, QDBusConnection::ExportAllSlots));
+    QVERIFY(QDBusConnection::sessionBus().isConnected());
+}
+
+void TestFileManager::cleanupTestCase()
+{
+    QDBusConnection::disconnectFromBus(QStringLiteral("fake"));
+    mDaemon.terminate();
+    mDaemon.waitForFinished();
+}
+
+void TestFileManager::init()
+{
+    mDir = new QTemporaryDir;
+    QVERIFY(mDir->isValid());
+    mOpened.clear();
+    mFake.shownItems.clear();
+    mFake.startupIds.clear();
+    mFake.fail = false;
+    FileManager::SetFolderOpener([this](const QUrl &folder) { mOpened << folder; });
+    QVERIFY(QDBusConnection(QStringLiteral("fake")).registerService(kService));
+}
+
+void TestFileManager::cleanup()
+{
+    QDBusConnection(QStringLiteral("fake")).unregisterService(kService);
+    FileManager::SetFolderOpener({});
+    QTRY_COMPARE(FileManager::PendingReveals(), 0);
+    delete mDir;
+    mDir = nullptr;
+}
+
+QString TestFileManager::MakeFile(const QString &name)
+{
+    const QString path = mDir->filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write("OTTO");
+    return path;
+}
+
+void TestFileManager::revealAsksTheFileManager_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("uriEnd"); // how the URI ends, written out by hand
+
+    QTest::newRow("plain") << "Futura.otf"
+                           << "/Futura.otf";
+    QTest::newRow("spaces, hash, Japanese") << "My Font #1 日本.otf"
+                                            << "/My%20Font%20%231%20%E6%97%A5%E6%9C%AC.otf";
+    QTest::newRow("percent sign") << "100% Sans.ttf"
+                                  << "/100%25%20Sans.ttf";
+    QTest::newRow("shell characters") << "it's \"$(touch pwned)\" `touch pwned`.otf"
+                                      << "/it's%20%22$(touch%20pwned)%22%20%60touch%20pwned%60.otf";
+    QTest::newRow("newline and leading dash") << "-rf\nx.ttf"
+                                              << "/-rf%0Ax.ttf";
+}
+
+void TestFileManager::revealAsksTheFileManager()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, uriEnd);
+
+    const QString path = MakeFile(name);
+    QVERIFY(!path.isEmpty());
+    FileManager::Reveal(path);
+    // Reveal has returned without waiting: the fake, which answers in this
+    // thread, has not been reached yet.
+    QCOMPARE(FileManager::PendingReveals(), 1);
+    QCOMPARE(mFake.shownItems.size(), 0);
+
+    QTRY_COMPARE(FileManager::PendingReveals(), 0);
+    QCOMPARE(mFake.shownItems.size(), 1);
+    const QStringList uris = mFake.shownItems.first();
+    QCOMPARE(uris.size(), 1);
+    const QString uri = uris.first();
+    QVERIFY2(uri.startsWith(QLatin1String("file:///")) && uri.endsWith(uriEnd), qPrintable(uri));
+    QCOMPARE(QUrl(uri, QUrl::StrictMode).toLocalFile(), path);
+    QCOMPARE(mFake.startupIds, QStringList{QString()});
+    QVERIFY(mOpened.isEmpty());
+    QVERIFY(!QFile::exists(mDir->filePath(QStringLiteral("pwned"))));
+    QVERIFY(!QFile::exists(QStringLiteral("pwned")));
+}
+
+void TestFileManager::fallbackOpensTheFolder_data()
+{
+    QTest::addColumn<Bus>("bus");
+    QTest::addColumn<int>("asked");
+
+    QTest::newRow("no file manager on the bus") << Bus::NoFileManager << 0;
+    QTest::newRow("file manager answers with an error") << Bus::FailingFileManager << 1;
+    QTest::newRow("no session bus") << Bus::NoBus << 0;
+}
+
+void TestFileManager::fallbackOpensTheFolder()
+{
+    QFETCH(Bus, bus);
+    QFETCH(int, asked);
+
+    const QString path = MakeFile(QStringLiteral("Gill Sans.ttf"));
+    if (bus == Bus::NoFileManager)
+        QVERIFY(QDBusConnection(QStringLiteral("fake")).unregisterService(kService));
+    mFake.fail = bus == Bus::FailingFileManager;
+
+    if (bus == Bus::NoBus)
+        FileManager::Reveal(path, QDBusConnection(QStringLiteral("never connected")));
+    else
+        FileManager::Reveal(path);
+    QTRY_COMPARE(mOpened.size(), 1);
+    QCOMPARE(mOpened.first(), QUrl::fromLocalFile(mDir->path()));
+    QCOMPARE(mFake.shownItems.size(), asked);
+    QCOMPARE(FileManager::PendingReveals(), 0);
+}
+
+void TestFileManager::missingFileIsNotRevealed()
+{
+    FileManager::Reveal(mDir->filePath(QStringLiteral("Deleted.otf")));
+    FileManager::Reveal(QString());
+    QCOMPARE(FileManager::PendingReveals(), 0);
+
+    // Calls arrive in order: once this one is in, an earlier one would be too.
+    const QString path = MakeFile(QStringLiteral("Optima.otf"));
+    FileManager::Reveal(path);
+    QTRY_COMPARE(FileManager::PendingReveals(), 0);
+    QCOMPARE(mFake.shownItems, QList<QStringList>{{QUrl::fromLocalFile(path).toString()}});
+    QVERIFY(mOpened.isEmpty());
+}
+
+QTEST_MAIN(TestFileManager)
+#include "tst_filemanager.moc"
