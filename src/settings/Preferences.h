@@ -1,27 +1,36 @@
 #pragma once
 
+#include "PrefsClass.h"
+
 #include <QList>
+#include <QString>
 #include <QtGlobal>
 
+#include <functional>
 #include <memory>
 
 class QWindow;
 
 namespace Preferences {
 
-class PrefsClass;
-
 // The application's one store and the main window's bounds (left, top, width, height).
 extern std::unique_ptr<PrefsClass> Prefs;
 extern QList<qint64> pWindowLTWH;
 
 void Initialize(const QString &name);
+// Loads the settings at start-up; holding Alt+Ctrl (Option+Command on macOS) starts afresh.
 void Raed();
 void SetDefault();
+// Writes the bounds and the store at quit; does nothing before Raed.
 void Save();
 
 // Bounds restore (main window's Open) and record (its Close): frame position and content size.
 void RestoreWindowBounds(QWindow *window);
 void RecordWindowBounds(QWindow *window);
+
+// Where Raed reads the modifier keys held at launch; an empty function restores the real
+// keyboard (QGuiApplication::queryKeyboardModifiers). For tests.
+using ModifierReader = std::function<Qt::KeyboardModifiers()>;
+void SetModifierReader(ModifierReader reader);
 
 } // namespace Preferences
