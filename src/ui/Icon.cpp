@@ -26,14 +26,19 @@ QHash<QString, QIcon> &cache()
     return icons;
 }
 
-// What the provider's answer depends on: folder or not, and the type that the
-// name gives (the provider looks at the content only when the name is ambiguous).
+// What the provider's answer depends on: folder, link or file, and the type
+// that the name gives. Empty when the name tells nothing (the provider then
+// looks at the content, so such files are not shared).
 QString kindOf(const QFileInfo &info)
 {
+    const QString link = info.isSymLink() ? QStringLiteral("link:") : QString();
     if (info.isDir())
-        return QStringLiteral("inode/directory");
+        return link + QStringLiteral("inode/directory");
     static const QMimeDatabase mimeTypes;
-    return mimeTypes.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension).name();
+    const QMimeType type = mimeTypes.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+    if (type.isDefault())
+        return {};
+    return link + type.name();
 }
 
 QIcon sourceIcon(const QFileInfo &info)
@@ -74,17 +79,21 @@ QIcon Get(const QString &file, int size)
     if (!info.exists())
         return {};
 
-    const QString key = kindOf(info) + QLatin1Char('@') + QString::number(size);
+    const QString kind = kindOf(info);
+    const QString key = kind + QLatin1Char('@') + QString::number(size);
     auto &icons = cache();
-    const auto found = icons.constFind(key);
-    if (found != icons.constEnd())
-        return *found;
+    if (!kind.isEmpty()) {
+        const auto found = icons.constFind(key);
+        if (found != icons.constEnd())
+            return *found;
+    }
 
     const QIcon source = sourceIcon(info);
     QIcon icon;
     icon.addPixmap(render(source, size));
     icon.addPixmap(render(source, 2 * size));
-    icons.insert(key, icon);
+    if (!kind.isEmpty())
+        icons.insert(key, icon);
     return icon;
 }
 

@@ -139,7 +139,7 @@ void Window1::keyPressEvent(QKeyEvent *event)
 {
     // Run is the default button: Return and Enter press it from anywhere in the window.
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        && event->modifiers() == Qt::NoModifier) {
+        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         if (PushButtonRun->isEnabled())
             PushButtonRun->click();
         event->accept();

@@ -95,7 +95,10 @@ public:
         // Selected rows keep the platform's highlight.
         if (!(option.state & QStyle::State_Selected))
             painter->fillRect(option.rect, mList->StripeColour(index.row()));
-        QStyledItemDelegate::paint(painter, option, index);
+        // No focus frame around the current row: the list shows no focus ring.
+        QStyleOptionViewItem plain(option);
+        plain.state &= ~QStyle::State_HasFocus;
+        QStyledItemDelegate::paint(painter, plain, index);
     }
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
