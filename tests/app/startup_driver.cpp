@@ -1,6 +1,6 @@
 // Runs the application's real entry point and plays the user: answers each
 // message box with its default button, opens About once the main window is
-// up, then closes the window. Prints what it saw, one "key: value" a line.
+// up, then closes the window (or quits). Prints what it saw, one "key: value" a line.
 
 #include "App.h"
 
@@ -78,6 +78,12 @@ void watch()
             return;
         }
         timer->stop();
+        // FF_DRIVER_QUIT: quit the application with its window still open.
+        if (qEnvironmentVariableIsSet("FF_DRIVER_QUIT")) {
+            say(QStringLiteral("quitting"), window->windowTitle());
+            QCoreApplication::quit();
+            return;
+        }
         say(QStringLiteral("closing"), window->windowTitle());
         window->close();
     });

@@ -36,7 +36,7 @@ private Q_SLOTS:
 private:
     // bin/<name> and share/familyfiler/ with the tool and the translation as asked.
     QString install(const QString &name, bool withSpot);
-    Run run(const QString &program, const QString &lang);
+    Run run(const QString &program, const QString &lang, bool quit = false);
 
     std::unique_ptr<QTemporaryDir> mRoot;
 };
@@ -65,7 +65,7 @@ QString TestStartup::install(const QString &name, bool withSpot)
     return program;
 }
 
-Run TestStartup::run(const QString &program, const QString &lang)
+Run TestStartup::run(const QString &program, const QString &lang, bool quit)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -76,6 +76,9 @@ Run TestStartup::run(const QString &program, const QString &lang)
     env.insert(QStringLiteral("HOME"), mRoot->filePath("home"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), mRoot->filePath("home/config"));
     env.insert(QStringLiteral("XDG_DATA_HOME"), mRoot->filePath("home/data"));
+    env.remove(QStringLiteral("FF_DRIVER_QUIT"));
+    if (quit)
+        env.insert(QStringLiteral("FF_DRIVER_QUIT"), QStringLiteral("1"));
 
     QProcess process;
     process.setProcessEnvironment(env);
@@ -135,10 +138,14 @@ void TestStartup::startAndClose_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("lang");
     QTest::addColumn<QString>("aboutCaption");
+    QTest::addColumn<bool>("quit");
 
-    QTest::newRow("English") << "family filer.app" << "C.UTF-8" << "About family filer.app";
-    QTest::newRow("Japanese") << "familyfiler" << "ja_JP.UTF-8"
-                              << QStringLiteral("familyfiler について");
+    QTest::newRow("English, window closed")
+        << "family filer.app" << "C.UTF-8" << "About family filer.app" << false;
+    QTest::newRow("Japanese, window closed")
+        << "familyfiler" << "ja_JP.UTF-8" << QStringLiteral("familyfiler について") << false;
+    QTest::newRow("quit with the window open")
+        << "familyfiler" << "C.UTF-8" << "About familyfiler" << true;
 }
 
 void TestStartup::startAndClose()
@@ -146,10 +153,11 @@ void TestStartup::startAndClose()
     QFETCH(QString, name);
     QFETCH(QString, lang);
     QFETCH(QString, aboutCaption);
+    QFETCH(bool, quit);
     const QString program = install(name, true);
     QVERIFY(!program.isEmpty());
 
-    const Run r = run(program, lang);
+    const Run r = run(program, lang, quit);
     QCOMPARE(r.status, QProcess::NormalExit);
     QCOMPARE(r.exitCode, 0);
     QVERIFY2(!r.seen.values("box-text").contains(QStringLiteral("spot がありません。")),
@@ -160,11 +168,12 @@ void TestStartup::startAndClose()
     // The About box names the program, its version and its notice.
     const QString about = r.seen.value("box-text");
     QVERIFY2(about.contains(name) && about.contains(QLatin1String("3.2.2")), qPrintable(about));
-    QVERIFY(r.seen.contains("closing"));
+    QVERIFY(r.seen.contains(quit ? "quitting" : "closing"));
     QCOMPARE(r.seen.value("exit"), QStringLiteral("0"));
 
-    // Closing the window ended the program and wrote the preference file,
-    // with the bounds the window recorded as it closed.
+    // Closing the window (or quitting) ended the program and wrote the
+    // preference file, with the bounds the window recorded as it closed: its
+    // width, not the 600 of the first start's defaults.
     QString prefFile;
     QDirIterator it(mRoot->filePath("home"), {name + QLatin1String(".pref")}, QDir::Files,
                     QDirIterator::Subdirectories);
@@ -175,7 +184,7 @@ void TestStartup::startAndClose()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QJsonArray bounds = QJsonDocument::fromJson(file.readAll()).object().value("WindowLTWH").toArray();
     QCOMPARE(bounds.size(), 4);
-    QVERIFY(bounds.at(2).toInteger() >= 460);
+    QCOMPARE(bounds.at(2).toInteger(), 460);
     QVERIFY(bounds.at(3).toInteger() >= 300);
 }
 
