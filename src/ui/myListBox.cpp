@@ -6,11 +6,8 @@
 #include <QCollator>
 #include <QDropEvent>
 #include <QLocale>
-#include <QMimeData>
 #include <QPainter>
 #include <QStyledItemDelegate>
-
-#include <optional>
 
 namespace {
 
