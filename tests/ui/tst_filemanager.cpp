@@ -3,43 +3,17 @@
 
 #include "FileManager.h"
 
-#include <QDBusConnection>
-#include <QDBusContext>
-#include <QDBusError>
+#include "PrivateBus.h"
+
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
 
 namespace {
 
-const QString kService = QStringLiteral("org.freedesktop.FileManager1");
-const QString kPath = QStringLiteral("/org/freedesktop/FileManager1");
-
-// Speaks org.freedesktop.FileManager1 as Nautilus, Dolphin and Nemo do.
-class FakeFileManager : public QObject, protected QDBusContext
-{
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
-public:
-    QList<QStringList> shownItems;
-    QStringList startupIds;
-    bool fail = false;
-
-public Q_SLOTS:
-    void ShowFolders(const QStringList &, const QString &) {}
-    void ShowItemProperties(const QStringList &, const QString &) {}
-    void ShowItems(const QStringList &uris, const QString &startupId)
-    {
-        shownItems << uris;
-        startupIds << startupId;
-        if (fail)
-            sendErrorReply(QDBusError::Failed, QStringLiteral("Cannot show the items"));
-    }
-};
+const QString kService = FakeFileManager::Service();
 
 enum class Bus { FileManager, FailingFileManager, NoFileManager, NoBus };
 
@@ -53,7 +27,6 @@ class TestFileManager : public QObject
 
 private Q_SLOTS:
     void initTestCase();
-    void cleanupTestCase();
     void init();
     void cleanup();
     void revealAsksTheFileManager_data();
@@ -65,58 +38,15 @@ private Q_SLOTS:
 private:
     QString MakeFile(const QString &name);
 
-    QTemporaryDir mBusDir;
-    QProcess mDaemon;
     FakeFileManager mFake;
+    PrivateBus mBus;
     QTemporaryDir *mDir = nullptr;
     QList<QUrl> mOpened;
 };
 
 void TestFileManager::initTestCase()
 {
-    // A bus of our own without service folders: nothing real is ever started.
-    QVERIFY(mBusDir.isValid());
-    const QString config = mBusDir.filePath(QStringLiteral("session.conf"));
-    QFile file(config);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QStringLiteral("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-                              " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                              "<busconfig>\n"
-                              "  <type>session</type>\n"
-                              "  <listen>unix:tmpdir=%1</listen>\n"
-                              "  <auth>EXTERNAL</auth>\n"
-                              "  <policy context=\"default\">\n"
-                              "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
-                              "    <allow eavesdrop=\"true\"/>\n"
-                              "    <allow own=\"*\"/>\n"
-                              "  </policy>\n"
-                              "</busconfig>\n")
-                   .arg(mBusDir.path())
-                   .toUtf8());
-    file.close();
-
-    const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-    QVERIFY2(!daemon.isEmpty(), "dbus-daemon is needed (package dbus)");
-    mDaemon.start(daemon, {QStringLiteral("--config-file=") + config, QStringLiteral("--print-address"),
-                           QStringLiteral("--nofork")});
-    QVERIFY(mDaemon.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(mDaemon.canReadLine(), 10000);
-    const QByteArray address = mDaemon.readLine().trimmed();
-    QVERIFY(!address.isEmpty());
-    // Before anything opens the session bus.
-    qputenv("DBUS_SESSION_BUS_ADDRESS", address);
-
-    QDBusConnection fake = QDBusConnection::connectToBus(QString::fromUtf8(address), QStringLiteral("fake"));
-    QVERIFY2(fake.isConnected(), qPrintable(fake.lastError().message()));
-    QVERIFY(fake.registerObject(kPath, &mFake, QDBusConnection::ExportAllSlots));
-    QVERIFY(QDBusConnection::sessionBus().isConnected());
-}
-
-void TestFileManager::cleanupTestCase()
-{
-    QDBusConnection::disconnectFromBus(QStringLiteral("fake"));
-    mDaemon.terminate();
-    mDaemon.waitForFinished();
+    QVERIFY(mBus.Start(&mFake));
 }
 
 void TestFileManager::init()
@@ -124,16 +54,14 @@ void TestFileManager::init()
     mDir = new QTemporaryDir;
     QVERIFY(mDir->isValid());
     mOpened.clear();
-    mFake.shownItems.clear();
-    mFake.startupIds.clear();
-    mFake.fail = false;
+    mFake.Reset();
     FileManager::SetFolderOpener([this](const QUrl &folder) { mOpened << folder; });
-    QVERIFY(QDBusConnection(QStringLiteral("fake")).registerService(kService));
+    QVERIFY(PrivateBus::Fake().registerService(kService));
 }
 
 void TestFileManager::cleanup()
 {
-    QDBusConnection(QStringLiteral("fake")).unregisterService(kService);
+    PrivateBus::Fake().unregisterService(kService);
     FileManager::SetFolderOpener({});
     QTRY_COMPARE(FileManager::PendingReveals(), 0);
     delete mDir;
@@ -210,7 +138,7 @@ void TestFileManager::fallbackOpensTheFolder()
 
     const QString path = MakeFile(QStringLiteral("Gill Sans.ttf"));
     if (bus == Bus::NoFileManager)
-        QVERIFY(QDBusConnection(QStringLiteral("fake")).unregisterService(kService));
+        QVERIFY(PrivateBus::Fake().unregisterService(kService));
     mFake.fail = bus == Bus::FailingFileManager;
 
     if (bus == Bus::NoBus)

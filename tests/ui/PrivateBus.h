@@ -1,0 +1,114 @@
+#pragma once
+
+// A session bus of the test's own, and a fake file manager on it that speaks
+// org.freedesktop.FileManager1 as Nautilus, Dolphin and Nemo do.
+
+#include <QDBusConnection>
+#include <QDBusContext>
+#include <QDBusError>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+
+class FakeFileManager : public QObject, protected QDBusContext
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
+public:
+    static QString Service() { return QStringLiteral("org.freedesktop.FileManager1"); }
+    static QString Path() { return QStringLiteral("/org/freedesktop/FileManager1"); }
+
+    QList<QStringList> shownItems;
+    QStringList startupIds;
+    bool fail = false;
+
+    void Reset()
+    {
+        shownItems.clear();
+        startupIds.clear();
+        fail = false;
+    }
+
+public Q_SLOTS:
+    void ShowFolders(const QStringList &, const QString &) {}
+    void ShowItemProperties(const QStringList &, const QString &) {}
+    void ShowItems(const QStringList &uris, const QString &startupId)
+    {
+        shownItems << uris;
+        startupIds << startupId;
+        if (fail)
+            sendErrorReply(QDBusError::Failed, QStringLiteral("Cannot show the items"));
+    }
+};
+
+// Starts dbus-daemon with no service folders (nothing real is ever started),
+// points DBUS_SESSION_BUS_ADDRESS at it and exports `fake` on a second
+// connection named "fake". Call Start() before anything opens the session bus.
+class PrivateBus
+{
+public:
+    ~PrivateBus()
+    {
+        QDBusConnection::disconnectFromBus(QStringLiteral("fake"));
+        mDaemon.terminate();
+        mDaemon.waitForFinished();
+    }
+
+    static QDBusConnection Fake() { return QDBusConnection(QStringLiteral("fake")); }
+
+    bool Start(FakeFileManager *fake)
+    {
+        if (!mDir.isValid())
+            return false;
+        const QString config = mDir.filePath(QStringLiteral("session.conf"));
+        QFile file(config);
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+        file.write(QStringLiteral(
+                       "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+                       " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                       "<busconfig>\n"
+                       "  <type>session</type>\n"
+                       "  <listen>unix:tmpdir=%1</listen>\n"
+                       "  <auth>EXTERNAL</auth>\n"
+                       "  <policy context=\"default\">\n"
+                       "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
+                       "    <allow eavesdrop=\"true\"/>\n"
+                       "    <allow own=\"*\"/>\n"
+                       "  </policy>\n"
+                       "</busconfig>\n")
+                       .arg(mDir.path())
+                       .toUtf8());
+        file.close();
+
+        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+        if (daemon.isEmpty()) {
+            qWarning("dbus-daemon is needed (package dbus-daemon)");
+            return false;
+        }
+        mDaemon.start(daemon, {QStringLiteral("--config-file=") + config,
+                               QStringLiteral("--print-address"), QStringLiteral("--nofork")});
+        if (!mDaemon.waitForStarted())
+            return false;
+        for (int waited = 0; !mDaemon.canReadLine() && waited < 10000; waited += 20)
+            mDaemon.waitForReadyRead(20);
+        const QByteArray address = mDaemon.readLine().trimmed();
+        if (address.isEmpty())
+            return false;
+        qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+
+        QDBusConnection connection =
+            QDBusConnection::connectToBus(QString::fromUtf8(address), QStringLiteral("fake"));
+        return connection.isConnected()
+               && connection.registerObject(FakeFileManager::Path(), fake,
+                                            QDBusConnection::ExportAllSlots)
+               && QDBusConnection::sessionBus().isConnected();
+    }
+
+private:
+    QTemporaryDir mDir;
+    QProcess mDaemon;
+};
