@@ -8,6 +8,7 @@
 #include "MainMenuBar.h"
 #include "Platform.h"
 #include "Preferences.h"
+#include "RegExVelk.h"
 #include "Window1.h"
 #include "WindowEx.h"
 
@@ -58,6 +59,11 @@ int App::Main(int &argc, char **argv)
     app.setApplicationVersion(VersionText());
     // Before anything reads a text: the menu bar reads its captions once.
     InstallTranslations(Platform::ResourcesFolder());
+    RegExVelk::SetReporter([](const QString &message) {
+        QMessageBox box(QMessageBox::Warning, Platform::ExecutableName(), message,
+                        QMessageBox::Ok, QApplication::activeWindow());
+        box.exec();
+    });
     MainMenuBar::Instance();
     if (QAction *about = menuItem("AppAbout"))
         connect(about, &QAction::triggered, &app, &App::_AppAbout_Action);
@@ -71,8 +77,8 @@ int App::Main(int &argc, char **argv)
     Window1 window(AFDKO::spot);
     window.show();
     const int exitCode = app.exec();
-    // A quit from the menu leaves the window open: its bounds are recorded
-    // before the settings are saved.
+    // Should the loop end with the window still open, its bounds are still
+    // recorded before the settings are saved.
     if (window.isVisible())
         window.close();
     app.Close();

@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdio>
 #include <cstdlib>
@@ -71,6 +72,12 @@ void watch()
             const QSize content = window->centralWidget()->size();
             say(QStringLiteral("content-size"),
                 QStringLiteral("%1x%2").arg(content.width()).arg(content.height()));
+            // As the preference file keeps them: frame position, window size.
+            const QPoint at = window->windowHandle()->framePosition();
+            const QSize size = window->windowHandle()->size();
+            say(QStringLiteral("window-bounds"), QStringLiteral("%1,%2,%3,%4")
+                                                     .arg(at.x()).arg(at.y())
+                                                     .arg(size.width()).arg(size.height()));
             auto *about = window->findChild<QAction *>(QStringLiteral("AppAbout"));
             say(QStringLiteral("about-caption"), about ? about->text() : QStringLiteral("<none>"));
             if (about)

@@ -3,6 +3,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -32,11 +33,17 @@ private Q_SLOTS:
     void missingToolAlertsAndQuits();
     void startAndClose_data();
     void startAndClose();
+    void preferenceFileAcrossRuns_data();
+    void preferenceFileAcrossRuns();
 
 private:
     // bin/<name> and share/familyfiler/ with the tool and the translation as asked.
     QString install(const QString &name, bool withSpot);
     Run run(const QString &program, const QString &lang, bool quit = false);
+    QString prefFile(const QString &name) const
+    {
+        return mRoot->filePath(QStringLiteral("home/config/%1/%1.pref").arg(name));
+    }
 
     std::unique_ptr<QTemporaryDir> mRoot;
 };
@@ -186,6 +193,59 @@ void TestStartup::startAndClose()
     QCOMPARE(bounds.size(), 4);
     QCOMPARE(bounds.at(2).toInteger(), 460);
     QVERIFY(bounds.at(3).toInteger() >= 300);
+}
+
+void TestStartup::preferenceFileAcrossRuns_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QString>("bounds"); // as the window opens; empty: its own first-start size
+
+    QTest::newRow("saved bounds, another member")
+        << QByteArray(R"({ "WindowLTWH": [120, 90, 640, 420], "Other": ["kept", 1] })")
+        << "120,90,640,420";
+    QTest::newRow("not JSON") << QByteArray("garbage{") << QString();
+    QTest::newRow("short array") << QByteArray(R"({"WindowLTWH": [120, 90]})") << QString();
+}
+
+void TestStartup::preferenceFileAcrossRuns()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, bounds);
+    const QString program = install(QStringLiteral("familyfiler"), true);
+    QVERIFY(!program.isEmpty());
+    const QString path = prefFile(QStringLiteral("familyfiler"));
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(stored);
+    file.close();
+
+    const Run first = run(program, QStringLiteral("C.UTF-8"));
+    QCOMPARE(first.exitCode, 0);
+    const QString opened = first.seen.value("window-bounds");
+    if (!bounds.isEmpty())
+        QCOMPARE(opened, bounds);
+    else
+        QCOMPARE(first.seen.value("content-size"), QStringLiteral("460x300"));
+
+    // The file now holds valid JSON with the window's bounds, and the next
+    // start opens the window exactly there.
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QJsonParseError error;
+    const QJsonObject saved = QJsonDocument::fromJson(file.readAll(), &error).object();
+    file.close();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    const QJsonArray ltwh = saved.value("WindowLTWH").toArray();
+    QCOMPARE(ltwh.size(), 4);
+    QCOMPARE(QStringLiteral("%1,%2,%3,%4").arg(ltwh[0].toInteger()).arg(ltwh[1].toInteger())
+                 .arg(ltwh[2].toInteger()).arg(ltwh[3].toInteger()),
+             opened);
+    if (stored.contains("Other"))
+        QCOMPARE(saved.value("Other").toArray(), (QJsonArray{QStringLiteral("kept"), 1}));
+
+    const Run second = run(program, QStringLiteral("C.UTF-8"));
+    QCOMPARE(second.exitCode, 0);
+    QCOMPARE(second.seen.value("window-bounds"), opened);
 }
 
 QTEST_MAIN(TestStartup)
