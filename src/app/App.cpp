@@ -20,11 +20,6 @@
 
 namespace {
 
-QAction *menuItem(const char *name)
-{
-    return MainMenuBar::Instance()->findChild<QAction *>(QLatin1String(name));
-}
-
 bool loadTranslation(const QString &name, const QString &folder)
 {
     auto *translator = new QTranslator(qApp);
@@ -65,7 +60,7 @@ int App::Main(int &argc, char **argv)
         box.exec();
     });
     MainMenuBar::Instance();
-    if (QAction *about = menuItem("AppAbout"))
+    if (QAction *about = MainMenuBar::Instance()->Item(QStringLiteral("AppAbout")))
         connect(about, &QAction::triggered, &app, &App::_AppAbout_Action);
 
     app.Open();
@@ -124,7 +119,7 @@ bool App::_AppAbout_Action()
 
 void App::localizeAboutMenu()
 {
-    if (QAction *about = menuItem("AppAbout"))
+    if (QAction *about = MainMenuBar::Instance()->Item(QStringLiteral("AppAbout")))
         about->setText(AboutCaption(Platform::ExecutableName()));
 }
 

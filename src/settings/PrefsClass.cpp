@@ -92,6 +92,11 @@ QString PrefsClass::Folder() const
     return base + QLatin1Char('/') + mAppName;
 }
 
+QString PrefsClass::FileIn(const QString &folder) const
+{
+    return folder + QLatin1Char('/') + mAppName + QLatin1String(".pref");
+}
+
 QJsonValue PrefsClass::Get(const QString &key) const
 {
     const auto it = mPrefs.constFind(key);
@@ -107,7 +112,7 @@ bool PrefsClass::Load()
     const QString folder = Folder();
     if (folder.isEmpty() || !QDir().mkpath(folder))
         return false;
-    mPrefsFile = folder + QLatin1Char('/') + mAppName + QLatin1String(".pref");
+    mPrefsFile = FileIn(folder);
 
     QFile file(mPrefsFile);
     if (!file.exists() || !file.open(QIODevice::ReadOnly))
@@ -156,7 +161,7 @@ void PrefsClass::Remove()
     const QString folder = Folder();
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return;
-    mPrefsFile = folder + QLatin1Char('/') + mAppName + QLatin1String(".pref");
+    mPrefsFile = FileIn(folder);
     QFile::remove(mPrefsFile);
 }
 

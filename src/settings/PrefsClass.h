@@ -69,6 +69,7 @@ public:
 
 private:
     QString Folder() const;
+    QString FileIn(const QString &folder) const;
     QJsonValue Stored(const QString &key, QJsonValue::Type type) const;
 
     QJsonObject mPrefs;

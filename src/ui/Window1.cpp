@@ -105,7 +105,7 @@ Window1::Window1(const QString &spot, QWidget *parent) : QMainWindow(parent), mS
     connect(ListBox1, &QListWidget::itemSelectionChanged, this, &Window1::EnableMenuItems);
     connect(MainMenuBar::Instance(), &MainMenuBar::EnableMenuItems, this,
             &Window1::EnableMenuItems);
-    if (auto *showInFinder = menuBar()->findChild<QAction *>(QLatin1String(kShowInFinderItem)))
+    if (auto *showInFinder = ShowInFinderItem())
         connect(showInFinder, &QAction::triggered, this, &Window1::ShowInFinder_SelecredRow);
     EnableMenuItems();
 
@@ -265,9 +265,15 @@ void Window1::ShowInFinder_SelecredRow()
         ShowInFinder(path);
 }
 
+QAction *Window1::ShowInFinderItem() const
+{
+    auto *bar = qobject_cast<MainMenuBar *>(menuBar());
+    return bar ? bar->Item(QLatin1String(kShowInFinderItem)) : nullptr;
+}
+
 void Window1::EnableMenuItems()
 {
-    if (auto *item = menuBar()->findChild<QAction *>(QLatin1String(kShowInFinderItem)))
+    if (auto *item = ShowInFinderItem())
         item->setEnabled(!SelectedExistingFile().isEmpty());
 }
 

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QtGlobal>
 
+class QAction;
 class QLabel;
 class QMimeData;
 class QPainter;
@@ -54,6 +55,7 @@ private:
     void Paint(QPainter &painter, const QSize &surface);
     void LayOut(const QSize &content);
     QString SelectedExistingFile() const;
+    QAction *ShowInFinderItem() const;
 
     QString mSpot;
     Content *mContent = nullptr;
