@@ -1,14 +1,13 @@
 #include "Platform.h"
 
+#include "ToolRun.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
+#include <QElapsedTimer>
 #include <QSysInfo>
 
-#include <csignal>
-#include <sys/types.h>
-#include <unistd.h>
 
 namespace Platform {
 
@@ -30,30 +29,37 @@ QString ShellQuote(const QString &path)
     return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
 
-ShellResult RunShell(const QString &commandLine, int timeoutMs)
+ShellResult RunShell(const QString &commandLine, int timeoutMs, qint64 outputLimit)
 {
     ShellResult result;
-    QProcess process;
-    process.setStandardErrorFile(QProcess::nullDevice());
-    process.setStandardInputFile(QProcess::nullDevice());
-    // The shell leads a process group of its own, so a run cut off by the time
-    // limit takes whatever the shell started with it.
-    process.setChildProcessModifier([] { ::setpgid(0, 0); });
-    process.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), commandLine},
-                  QIODevice::ReadOnly);
-    if (!process.waitForStarted(timeoutMs))
+    ToolRun run;
+    if (!run.Start({QByteArrayLiteral("/bin/sh"), QByteArrayLiteral("-c"),
+                    commandLine.toLocal8Bit()}))
         return result;
-    if (!process.waitForFinished(timeoutMs)) {
-        const qint64 group = process.processId();
-        if (group > 0)
-            ::kill(-pid_t(group), SIGKILL);
-        process.kill();
-        process.waitForFinished(-1);
+    QElapsedTimer clock;
+    clock.start();
+    bool cutOff = false;
+    for (;;) {
+        const qint64 left = timeoutMs - clock.elapsed();
+        if (left <= 0 || result.output.size() > outputLimit) {
+            cutOff = true;
+            break;
+        }
+        const ToolRun::Read read = run.ReadSome(result.output, int(qMin<qint64>(left, 50)));
+        if (read == ToolRun::Read::End)
+            break;
+        // The shell is done; what it left behind in the background no longer
+        // counts as its output.
+        if (read == ToolRun::Read::Waiting && run.Exited())
+            break;
+    }
+    const int status = run.Finish(cutOff);
+    if (cutOff) {
+        result.output.clear();
         return result;
     }
-    result.output = process.readAllStandardOutput();
-    result.finished = process.exitStatus() == QProcess::NormalExit;
-    result.exitStatus = result.finished ? process.exitCode() : -1;
+    result.finished = status >= 0;
+    result.exitStatus = status;
     return result;
 }
 

@@ -26,7 +26,10 @@ struct ShellResult
 
 // Runs `/bin/sh -c commandLine`, waits for it (at most timeoutMs) and returns
 // its exit status and its whole standard output. Standard error is discarded.
-ShellResult RunShell(const QString &commandLine, int timeoutMs = 60000);
+// A run that prints more than outputLimit bytes is cut off like one that
+// takes too long. Nothing the shell started outlives the run.
+ShellResult RunShell(const QString &commandLine, int timeoutMs = 60000,
+                     qint64 outputLimit = qint64(64) << 20);
 
 // The operating system's product version text (what `sw_vers -productVersion`
 // prints on macOS).

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+
+#include <sys/types.h>
+
+namespace Platform {
+
+// One run of an external tool, started directly (no shell) with its
+// arguments as the exact bytes given. Standard input and standard error are
+// /dev/null; standard output is read by the caller as it streams. The tool
+// leads a process group of its own, and the whole group is killed when the
+// run ends, so nothing the tool started outlives it. A child that leaves the
+// group with setsid() escapes that kill: that is the known limit.
+class ToolRun
+{
+public:
+    ToolRun() = default;
+    ToolRun(const ToolRun &) = delete;
+    ToolRun &operator=(const ToolRun &) = delete;
+    ~ToolRun();
+
+    // argv[0] is the tool's path. False when it could not be started.
+    bool Start(const QList<QByteArray> &argv);
+
+    enum class Read { Data, End, Waiting };
+    // Appends what the tool has written to `into`, waiting at most timeoutMs
+    // for something to arrive. End: the tool closed its output.
+    Read ReadSome(QByteArray &into, int timeoutMs);
+
+    // Ends the run: kills the group (after a natural end too, for background
+    // children), reaps the tool, and returns its exit status, or -1 when it
+    // was killed, crashed or never started.
+    int Finish(bool kill);
+
+    // Whether the tool itself has ended (its background children may still
+    // hold its output open).
+    bool Exited();
+
+private:
+    pid_t mPid = -1;
+    int mOut = -1;
+    bool mReaped = false;
+    int mStatus = 0;
+};
+
+} // namespace Platform
