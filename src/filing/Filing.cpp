@@ -1,19 +1,12 @@
 #include "Filing.h"
 
 #include "Decode.h"
-#include "Platform.h"
+#include "Engine.h"
+#include "FontPaths.h"
 
 #include <QByteArrayView>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
-
-#include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace Filing {
 
@@ -55,39 +48,6 @@ QString nameOfField(QByteArrayView field)
     return text.left(match.capturedStart()) + match.captured(1) + text.mid(match.capturedEnd());
 }
 
-// A name becomes one folder next to the font, never a path elsewhere.
-bool isFolderName(const QString &name)
-{
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-           && !name.contains(QLatin1Char('/')) && !name.contains(QChar(u'\0'));
-}
-
-// Moves without ever replacing what is at the target. renameat2 refuses an
-// existing target atomically; a file system without it gets link + unlink,
-// which refuses too, and only then a checked rename.
-bool moveNoReplace(const QString &from, const QString &to)
-{
-    const QByteArray source = QFile::encodeName(from);
-    const QByteArray target = QFile::encodeName(to);
-    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(),
-                    RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
-        return false;
-    if (::link(source.constData(), target.constData()) == 0) {
-        if (::unlink(source.constData()) == 0)
-            return true;
-        ::unlink(target.constData());
-        return false;
-    }
-    if (errno == EEXIST)
-        return false;
-    struct stat existing;
-    if (::lstat(target.constData(), &existing) == 0 || errno != ENOENT)
-        return false;
-    return ::rename(source.constData(), target.constData()) == 0;
-}
-
 } // namespace
 
 QString ChooseFamilyName(const QByteArray &toolOutput)
@@ -126,37 +86,23 @@ QString ChooseFamilyName(const QByteArray &toolOutput)
 
 QString FamilyNameOf(const QString &spotPath, const QString &fontPath)
 {
-    // Absolute paths: the shell never searches PATH for the tool, and the tool
-    // never reads a font named "-x.otf" as an option.
-    const QString command = Platform::ShellQuote(QFileInfo(spotPath).absoluteFilePath())
-                            + QLatin1String(" -t name=3 ")
-                            + Platform::ShellQuote(QFileInfo(fontPath).absoluteFilePath());
-    const Platform::ShellResult result = Platform::RunShell(command);
-    if (!result.finished || result.exitStatus != 0)
-        return {};
-    return ChooseFamilyName(result.output);
+    const Dump dump = SpotBatch::Single(QFile::encodeName(spotPath),
+                                        AbsolutePath(QFile::encodeName(fontPath)), SpotLimits());
+    return dump.status == Dump::Status::Ok ? ChooseFamilyName(dump.output) : QString();
+}
+
+Outcome FileOne(const QString &spotPath, const QByteArray &fontPath, Mode mode)
+{
+    Outcome result;
+    result.path = AbsolutePath(fontPath);
+    Batch(QFile::encodeName(spotPath))
+        .Run({result.path}, mode, [&](int, const Outcome &outcome) { result = outcome; });
+    return result;
 }
 
 bool Run(const QString &spotPath, const QString &fontPath)
 {
-    const QString raw = FamilyNameOf(spotPath, fontPath);
-    if (raw.isEmpty())
-        return false;
-    const QString family = DecodeUnicode(raw);
-    if (!isFolderName(family))
-        return false;
-
-    const QFileInfo font(fontPath);
-    const QString folder = font.absolutePath() + QLatin1Char('/') + family;
-    const QFileInfo folderInfo(folder);
-    // A link of the family's name may lead anywhere; the font stays in its folder.
-    if (folderInfo.isSymLink())
-        return false;
-    if (!folderInfo.exists())
-        QDir().mkdir(folder);
-    if (!QFileInfo(folder).isDir())
-        return false;
-    return moveNoReplace(font.absoluteFilePath(), folder + QLatin1Char('/') + font.fileName());
+    return FileOne(spotPath, QFile::encodeName(fontPath), Mode::File).code == Code::Filed;
 }
 
 } // namespace Filing

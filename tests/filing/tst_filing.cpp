@@ -1,5 +1,6 @@
 // Filing one font with the real spot on real font files, each case in a fresh
 // folder of its own (fixtures are copied, never filed in place).
+#include "Engine.h"
 #include "Filing.h"
 
 #include <QDir>
@@ -266,12 +267,15 @@ private Q_SLOTS:
             QCOMPARE(entries(m_dir + QLatin1String(folder) + kLatin), QStringList{"latin.ttf"});
     }
 
-    void fontInsideItsFamilyFolderGoesOneLevelDeeper()
+    // Filing a folder a second time must not nest every font one level deeper.
+    void fontInsideItsFamilyFolderStays()
     {
-        QVERIFY(Filing::Run(kSpot, place("latin.ttf", "latin.ttf", kLatin)));
-        QCOMPARE(entries(m_dir + QLatin1Char('/') + kLatin), QStringList{kLatin});
-        QCOMPARE(entries(m_dir + QLatin1Char('/') + kLatin + QLatin1Char('/') + kLatin),
-                 QStringList{"latin.ttf"});
+        const QString font = place("latin.ttf", "latin.ttf", kLatin);
+        const Filing::Outcome outcome =
+            Filing::FileOne(kSpot, QFile::encodeName(font), Filing::Mode::File);
+        QCOMPARE(Filing::CodeName(outcome.code), "already-filed");
+        QCOMPARE(outcome.newPath, QFile::encodeName(font));
+        QCOMPARE(entries(m_dir + QLatin1Char('/') + kLatin), QStringList{"latin.ttf"});
     }
 
     void familyNameOfRunsTheTool()

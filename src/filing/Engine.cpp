@@ -1,0 +1,227 @@
+#include "Engine.h"
+
+#include "Decode.h"
+#include "Filing.h"
+#include "FontPaths.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Filing {
+
+namespace {
+
+// A name becomes one folder next to the font, never a path elsewhere.
+bool isFolderName(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+           && !name.contains(QLatin1Char('/')) && !name.contains(QChar(u'\0'));
+}
+
+// Moves without ever replacing what is at the target, and says why not.
+// renameat2 refuses an existing target atomically; a file system without it
+// gets link + unlink, which refuses too, and only then a checked rename.
+int moveNoReplace(const QByteArray &source, const QByteArray &target)
+{
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(),
+                    RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return errno;
+    if (::link(source.constData(), target.constData()) == 0) {
+        if (::unlink(source.constData()) == 0)
+            return 0;
+        const int error = errno;
+        ::unlink(target.constData());
+        return error;
+    }
+    if (errno != EPERM && errno != EMLINK && errno != EXDEV)
+        return errno;
+    struct stat existing;
+    if (::lstat(target.constData(), &existing) == 0)
+        return EEXIST;
+    if (errno != ENOENT)
+        return errno;
+    return ::rename(source.constData(), target.constData()) == 0 ? 0 : errno;
+}
+
+} // namespace
+
+Batch::Batch(const QByteArray &spot, SpotLimits limits) : mSpot(spot), mLimits(limits) {}
+
+Outcome Batch::FileWithDump(const QByteArray &path, const Dump &dump, Mode mode)
+{
+    Outcome outcome;
+    outcome.path = path;
+    outcome.planned = mode == Mode::Plan;
+    if (dump.status != Dump::Status::Ok) {
+        outcome.code = Code::ToolFailed;
+        return outcome;
+    }
+    const QString raw = ChooseFamilyName(dump.output);
+    if (raw.isEmpty()) {
+        outcome.code = Code::NoName;
+        return outcome;
+    }
+    outcome.family = DecodeUnicode(raw);
+    if (!isFolderName(outcome.family)) {
+        outcome.code = Code::UnsafeName;
+        return outcome;
+    }
+    const QByteArray family = outcome.family.toUtf8();
+    const QByteArray parent = FolderOf(path);
+    if (FileNameOf(parent) == family) {
+        outcome.code = Code::AlreadyFiled;
+        outcome.newPath = path;
+        return outcome;
+    }
+
+    const QByteArray folder = (parent == "/" ? QByteArray() : parent) + '/' + family;
+    const QByteArray target = folder + '/' + FileNameOf(path);
+    outcome.newPath = target;
+    struct stat info;
+    bool folderThere = ::lstat(folder.constData(), &info) == 0;
+    // A link of the family's name may lead anywhere; the font stays in its folder.
+    if (folderThere && !S_ISDIR(info.st_mode)) {
+        outcome.code = Code::Blocked;
+        return outcome;
+    }
+    if (folderThere && ::lstat(target.constData(), &info) == 0) {
+        outcome.code = Code::Exists;
+        return outcome;
+    }
+    if (mode == Mode::Plan) {
+        outcome.code = Code::Filed;
+        return outcome;
+    }
+    if (!folderThere) {
+        if (::mkdir(folder.constData(), 0777) != 0) {
+            // Made by someone else just now is as good as there.
+            if (errno != EEXIST || ::lstat(folder.constData(), &info) != 0
+                || !S_ISDIR(info.st_mode)) {
+                outcome.code = Code::Blocked;
+                return outcome;
+            }
+        } else {
+            outcome.createdFolder = true;
+        }
+    }
+    const int error = moveNoReplace(path, target);
+    if (error == 0) {
+        outcome.code = Code::Filed;
+        return outcome;
+    }
+    outcome.code = error == EEXIST ? Code::Exists : error == ENOENT ? Code::Gone : Code::MoveFailed;
+    // A folder this filing made for nothing goes again; one that was there stays.
+    if (outcome.createdFolder && ::rmdir(folder.constData()) == 0)
+        outcome.createdFolder = false;
+    return outcome;
+}
+
+Summary Batch::Run(const QList<QByteArray> &paths, Mode mode, const OnOutcome &onOutcome,
+                   const std::atomic_bool *stop) const
+{
+    Summary summary;
+    summary.total = int(paths.size());
+    SpotBatch spot(mSpot, paths, mLimits, stop);
+    for (int i = 0; i < paths.size(); ++i) {
+        if (stop && stop->load()) {
+            summary.stopped = true;
+            break;
+        }
+        const QByteArray &path = paths.at(i);
+        const Identity now = Identity::Of(path);
+        Outcome outcome;
+        if (!now.exists) {
+            outcome.path = path;
+            outcome.planned = mode == Mode::Plan;
+            outcome.code = Code::Gone;
+        } else {
+            const Dump dump = spot.DumpOf(i, now);
+            if (dump.status == Dump::Status::Stopped) {
+                summary.stopped = true;
+                break;
+            }
+            outcome = FileWithDump(path, dump, mode);
+        }
+        summary.add(outcome.code);
+        if (onOutcome)
+            onOutcome(i, outcome);
+    }
+    return summary;
+}
+
+Engine::Engine(const QString &spot, QObject *parent)
+    : QObject(parent), mSpot(QFile::encodeName(spot))
+{
+    qRegisterMetaType<Filing::Outcome>();
+    qRegisterMetaType<Filing::Summary>();
+}
+
+Engine::~Engine()
+{
+    stop();
+    wait();
+}
+
+bool Engine::start(const QList<QByteArray> &paths, Mode mode)
+{
+    if (isRunning())
+        return false;
+    if (mThread) {
+        mThread->wait();
+        delete mThread;
+    }
+    mStop = false;
+    mBusy = true;
+    const Batch batch(mSpot, mLimits);
+    mThread = QThread::create([this, batch, paths, mode] {
+        QElapsedTimer sinceProgress;
+        sinceProgress.start();
+        const int total = int(paths.size());
+        int done = 0;
+        Q_EMIT progress(0, total);
+        const Summary summary = batch.Run(
+            paths, mode,
+            [&](int index, const Outcome &outcome) {
+                Q_EMIT this->outcome(index, outcome);
+                ++done;
+                if (sinceProgress.elapsed() >= 50) {
+                    sinceProgress.restart();
+                    Q_EMIT progress(done, total);
+                }
+            },
+            &mStop);
+        Q_EMIT progress(summary.done, total);
+        // Not running any more as far as the receiver of `finished` can tell,
+        // so it may start the next run at once.
+        mBusy = false;
+        Q_EMIT finished(summary);
+    });
+    mThread->start();
+    return true;
+}
+
+void Engine::stop()
+{
+    mStop = true;
+}
+
+bool Engine::isRunning() const
+{
+    return mBusy;
+}
+
+void Engine::wait()
+{
+    if (mThread)
+        mThread->wait();
+}
+
+} // namespace Filing

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "Outcome.h"
+#include "SpotBatch.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class QThread;
+
+namespace Filing {
+
+enum class Mode {
+    File, // move every font into its family folder
+    Plan, // change nothing; tell where each font would go
+};
+
+// Files a list of fonts in list order, the way one font after the other would
+// be filed, with one tool run for many fonts. Each font is looked at again
+// when its turn comes, so what earlier fonts' moves did is seen.
+class Batch
+{
+public:
+    Batch(const QByteArray &spot, SpotLimits limits = {});
+
+    using OnOutcome = std::function<void(int index, const Outcome &outcome)>;
+    // Stops between fonts once *stop is set; fonts not reached get no outcome.
+    Summary Run(const QList<QByteArray> &paths, Mode mode, const OnOutcome &onOutcome,
+                const std::atomic_bool *stop = nullptr) const;
+
+    // Files (or plans) one font whose dump is known.
+    static Outcome FileWithDump(const QByteArray &path, const Dump &dump, Mode mode);
+
+private:
+    QByteArray mSpot;
+    SpotLimits mLimits;
+};
+
+// The batch on a worker thread of its own. Signals arrive queued in the
+// thread that owns the engine; the caller never waits on the tool or the disk.
+class Engine : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Engine(const QString &spot, QObject *parent = nullptr);
+    ~Engine() override; // stops a run in hand and waits for its font to finish
+
+    void setLimits(const SpotLimits &limits) { mLimits = limits; }
+
+    // Starts a run over `paths`; false while one is still running.
+    bool start(const QList<QByteArray> &paths, Mode mode);
+    // Thread-safe; the run ends after the font in hand.
+    void stop();
+    bool isRunning() const;
+    // Blocks until the run in hand has ended (for tools without a window).
+    void wait();
+
+Q_SIGNALS:
+    void outcome(int index, const Filing::Outcome &outcome);
+    // At most every 50 ms, and once at the end.
+    void progress(int done, int total);
+    void finished(const Filing::Summary &summary);
+
+private:
+    QByteArray mSpot;
+    SpotLimits mLimits;
+    std::atomic_bool mStop{false};
+    std::atomic_bool mBusy{false};
+    QThread *mThread = nullptr;
+};
+
+} // namespace Filing

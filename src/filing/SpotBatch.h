@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <memory>
+#include <sys/stat.h>
+
+namespace Platform {
+class ToolRun;
+}
+
+namespace Filing {
+
+// What identifies a font file's content on disk, taken with lstat().
+struct Identity
+{
+    bool exists = false;
+    bool regular = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    qint64 modifiedNs = 0;
+    qint64 changedNs = 0;
+
+    static Identity Of(const QByteArray &path);
+    bool operator==(const Identity &other) const;
+    bool operator!=(const Identity &other) const { return !(*this == other); }
+};
+
+// One font's naming-table dump, as one run of the tool on that font alone
+// gives it.
+struct Dump
+{
+    enum class Status { Ok, ToolFailed, Stopped };
+    Status status = Status::ToolFailed;
+    QByteArray output;
+};
+
+struct SpotLimits
+{
+    int chunkFonts = 256;                        // fonts per tool run
+    qint64 chunkArgumentBytes = 512 * 1024;      // and their paths' bytes
+    qint64 fontOutputBytes = qint64(8) << 20;    // far above any real dump
+    int fontTimeoutMs = 60000;                   // for one font's dump
+};
+
+// Runs `spot -t name=3` over many fonts at a time and cuts its output into
+// one dump per font. A small font of our own, whose family name holds a
+// random token, stands between every two fonts of a run, so each dump is
+// exactly what lies between two of its sections: a font that prints no
+// section, or several, or ends the run, is never taken for its neighbour.
+// A font whose run ended before its dump was complete is run alone.
+class SpotBatch
+{
+public:
+    SpotBatch(const QByteArray &spot, const QList<QByteArray> &paths, SpotLimits limits,
+              const std::atomic_bool *stop);
+    ~SpotBatch();
+
+    // The dump of paths[index]; indexes must come in increasing order. The
+    // chunk's dump is used only while the font is still what it was when its
+    // chunk started (`now`); otherwise the font is run alone.
+    Dump DumpOf(int index, const Identity &now);
+
+    // One font alone, the way every dump must read.
+    static Dump Single(const QByteArray &spot, const QByteArray &path, const SpotLimits &limits,
+                       const std::atomic_bool *stop = nullptr);
+
+private:
+    struct Member
+    {
+        int index;
+        Identity identity;
+    };
+
+    bool MakeSeparator();
+    void StartChunk(int from);
+    // Reads the next member's dump from the run in hand; false when the run
+    // ended first.
+    enum class Next { Dump, Ended, TooMuch, TimedOut, Stopped };
+    Next ReadNext(QByteArray &dump);
+    void EndChunk();
+
+    QByteArray mSpot;
+    QList<QByteArray> mPaths;
+    SpotLimits mLimits;
+    const std::atomic_bool *mStop;
+
+    QTemporaryDir mFolder;
+    QByteArray mSeparatorPath;
+    QByteArray mMarker; // the separator's own dump; empty: every font runs alone
+
+    std::unique_ptr<Platform::ToolRun> mRun;
+    QList<Member> mMembers; // of the chunk in hand, in order
+    int mNextMember = 0;
+    int mChunkEnd = 0; // paths before this index were considered for a chunk
+    QByteArray mBuffer;
+    qsizetype mSearchedTo = 0;
+};
+
+} // namespace Filing
