@@ -31,6 +31,16 @@
         <extracomment>English: Completed</extracomment>
         <translation>完了</translation>
     </message>
+    <message>
+        <source>kFiledCount</source>
+        <extracomment>English: %1 filed</extracomment>
+        <translation>%1 件を整理</translation>
+    </message>
+    <message>
+        <source>kNotFiledCount</source>
+        <extracomment>English: %1 not filed</extracomment>
+        <translation>%1 件は未整理</translation>
+    </message>
 </context>
 <context>
     <name>LocalizedMenu</name>

@@ -2,6 +2,7 @@
 
 #include "Localizable.h"
 
+#include <QLocale>
 #include <QtGlobal>
 
 #define FF_TEXT(module, name, english)                                                             \
@@ -31,4 +32,25 @@ FF_TEXT(Localized, kRun, "Run")
 FF_TEXT(Localized, kItem, "font")
 FF_TEXT(Localized, kItems, "fonts")
 FF_TEXT(Localized, Completed, "Completed")
+FF_TEXT(Localized, kFiledCount, "%1 filed")
+FF_TEXT(Localized, kNotFiledCount, "%1 not filed")
+
+QString Number(int n)
+{
+    QLocale locale;
+    // The C locale writes no group separators; English does.
+    if (locale.language() == QLocale::C)
+        locale = QLocale(QLocale::English, QLocale::UnitedStates);
+    return locale.toString(n);
+}
+
+QString FiledCount(int n)
+{
+    return kFiledCount().arg(Number(n));
+}
+
+QString NotFiledCount(int n)
+{
+    return kNotFiledCount().arg(Number(n));
+}
 } // namespace Localized

@@ -28,4 +28,11 @@ QString kRun();
 QString kItem();
 QString kItems();
 QString Completed();
+QString kFiledCount();    // "%1 filed"
+QString kNotFiledCount(); // "%1 not filed"
+
+// A count as the user's language writes numbers ("2,995").
+QString Number(int n);
+QString FiledCount(int n);
+QString NotFiledCount(int n);
 } // namespace Localized

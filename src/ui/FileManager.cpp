@@ -1,12 +1,15 @@
 #include "FileManager.h"
 
+#include "FontPaths.h"
+
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDesktopServices>
-#include <QFileInfo>
 #include <QUrl>
+
+#include <unistd.h>
 
 namespace {
 
@@ -18,9 +21,9 @@ FileManager::FolderOpener &Opener()
 
 int gPending = 0;
 
-void OpenFolder(const QString &path)
+void OpenFolder(const QByteArray &path)
 {
-    const QUrl folder = QUrl::fromLocalFile(QFileInfo(path).absolutePath());
+    const QUrl folder = Filing::UrlFromPath(Filing::FolderOf(Filing::AbsolutePath(path)));
     if (Opener())
         Opener()(folder);
     else
@@ -31,11 +34,11 @@ void OpenFolder(const QString &path)
 
 namespace FileManager {
 
-void Reveal(const QString &path) { Reveal(path, QDBusConnection::sessionBus()); }
+void Reveal(const QByteArray &path) { Reveal(path, QDBusConnection::sessionBus()); }
 
-void Reveal(const QString &path, const QDBusConnection &bus)
+void Reveal(const QByteArray &path, const QDBusConnection &bus)
 {
-    if (path.isEmpty() || !QFileInfo::exists(path))
+    if (path.isEmpty() || ::access(path.constData(), F_OK) != 0)
         return;
     if (!bus.isConnected()) {
         OpenFolder(path);
@@ -44,7 +47,8 @@ void Reveal(const QString &path, const QDBusConnection &bus)
     QDBusMessage call = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
-    const QString uri = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded);
+    // The URI carries the path's exact bytes, percent-encoded.
+    const QString uri = Filing::UrlFromPath(Filing::AbsolutePath(path)).toString(QUrl::FullyEncoded);
     call << QStringList{uri} << QString();
     // Never wait here: a file manager being started by the bus can take seconds.
     auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), QCoreApplication::instance());

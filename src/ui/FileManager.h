@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -14,10 +15,10 @@ namespace FileManager {
 // manager supports it. Does nothing for a missing file. Returns at once: the
 // file manager is asked over the session D-Bus (org.freedesktop.FileManager1
 // ShowItems), and when none answers the folder is opened instead.
-void Reveal(const QString &path);
+void Reveal(const QByteArray &path);
 
 // The same over the given bus connection.
-void Reveal(const QString &path, const QDBusConnection &bus);
+void Reveal(const QByteArray &path, const QDBusConnection &bus);
 
 // Requests still waiting for the file manager's answer.
 int PendingReveals();

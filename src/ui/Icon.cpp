@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileIconProvider>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QImage>
@@ -9,6 +10,8 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QStyle>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -67,18 +70,8 @@ QPixmap render(const QIcon &icon, int pixels)
     return QPixmap::fromImage(canvas);
 }
 
-} // namespace
-
-namespace Icon {
-
-QIcon Get(const QString &file, int size)
+QIcon iconFor(const QFileInfo &info, int size)
 {
-    if (file.isEmpty() || size <= 0)
-        return {};
-    const QFileInfo info(file);
-    if (!info.exists())
-        return {};
-
     const QString kind = kindOf(info);
     const QString key = kind + QLatin1Char('@') + QString::number(size);
     auto &icons = cache();
@@ -95,6 +88,31 @@ QIcon Get(const QString &file, int size)
     if (!kind.isEmpty())
         icons.insert(key, icon);
     return icon;
+}
+
+
+} // namespace
+
+namespace Icon {
+
+QIcon Get(const QString &file, int size)
+{
+    if (file.isEmpty() || size <= 0)
+        return {};
+    const QFileInfo info(file);
+    if (!info.exists())
+        return {};
+    return iconFor(info, size);
+}
+
+QIcon Get(const QByteArray &file, int size)
+{
+    struct stat st;
+    if (file.isEmpty() || size <= 0 || ::stat(file.constData(), &st) != 0)
+        return {};
+    // The kind comes from the name's extension, which survives a name that is
+    // not valid UTF-8.
+    return iconFor(QFileInfo(QFile::decodeName(file)), size);
 }
 
 } // namespace Icon

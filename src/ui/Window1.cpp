@@ -6,7 +6,9 @@
 #include "Icon.h"
 #include "myListBox.h"
 
+#include "Engine.h"
 #include "Filing.h"
+#include "FontPaths.h"
 #include "General.h"
 #include "LocalizedTexts.h"
 #include "MainMenuBar.h"
@@ -27,6 +29,8 @@
 #include <QPushButton>
 #include <QUrl>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr int kContentWidth = 460;
@@ -37,14 +41,6 @@ constexpr int kLabelRightGap = 329;  // 131 from the left at the initial width
 constexpr int kControlBottomGap = 40;
 
 const char kShowInFinderItem[] = "FileShowInFinder";
-
-bool isFontName(const QString &name)
-{
-    // Only the last four characters count: "FONT.OTF" yes, "font.otf.zip" and "otf" no.
-    const QStringView tail = QStringView(name).right(4);
-    return tail.compare(QLatin1String(".otf"), Qt::CaseInsensitive) == 0
-           || tail.compare(QLatin1String(".ttf"), Qt::CaseInsensitive) == 0;
-}
 
 } // namespace
 
@@ -98,6 +94,8 @@ Window1::Window1(const QString &spot, QWidget *parent) : QMainWindow(parent), mS
     mContent->resize(kContentWidth, kContentHeight);
     resize(kContentWidth, kContentHeight + menuBar()->sizeHint().height());
 
+    mEngine = new Filing::Engine(mSpot, this);
+    connect(mEngine, &Filing::Engine::finished, this, &Window1::BatchFinished);
     connect(PushButtonRun, &QPushButton::clicked, this, &Window1::PushButtonRun_Action);
     connect(ListBox1, &myListBox::Dropped, this, &Window1::DropObject);
     connect(ListBox1, &QListWidget::itemDoubleClicked, this, &Window1::ListBox1_DoubleClick);
@@ -189,21 +187,24 @@ void Window1::dropEvent(QDropEvent *event)
 
 void Window1::DropObject(const QMimeData *data)
 {
+    QList<QByteArray> paths;
+    const QList<QUrl> urls = data ? data->urls() : QList<QUrl>();
+    for (const QUrl &url : urls) {
+        const QByteArray path = Filing::PathFromUrl(url);
+        if (!path.isEmpty())
+            paths << path;
+    }
+    ListFonts(paths);
+}
+
+void Window1::ListFonts(const QList<QByteArray> &paths)
+{
     ListBox1->clear();
     PushButtonRun->setEnabled(false);
     Label1->setText(QString());
 
-    const QList<QUrl> urls = data ? data->urls() : QList<QUrl>();
-    for (const QUrl &url : urls) {
-        if (!url.isLocalFile())
-            continue;
-        // A folder may come with a trailing slash; its name is what counts.
-        const QFileInfo file(QDir::cleanPath(url.toLocalFile()));
-        const QString name = file.fileName();
-        if (!isFontName(name))
-            continue;
-        ListBox1->AddRow(name, Icon::Get(file.filePath(), 16), file.absoluteFilePath());
-    }
+    for (const QByteArray &font : Filing::CollectFonts(paths))
+        ListBox1->AddRow(Filing::DisplayText(Filing::FileNameOf(font)), Icon::Get(font, 16), font);
 
     const int n = ListBox1->count();
     if (n == 0)
@@ -224,43 +225,58 @@ void Window1::BringFrontmostMe()
 void Window1::PushButtonRun_Action()
 {
     const int rows = ListBox1->count();
-    if (rows == 0)
+    if (rows == 0 || mEngine->isRunning())
         return;
-    for (int row = 0; row < rows; ++row) {
-        const QString font = ListBox1->RowTag(row);
-        if (!font.isEmpty() && QFileInfo::exists(font))
-            Run(font);
-    }
-    Label1->setText(Localized::Completed());
+    QList<QByteArray> fonts;
+    fonts.reserve(rows);
+    for (int row = 0; row < rows; ++row)
+        fonts << ListBox1->RowTag(row);
+    mEngine->start(fonts, Filing::Mode::File);
+}
+
+void Window1::BatchFinished(const Filing::Summary &summary)
+{
+    QString text = Localized::Completed();
+    const int filed = summary.count(Filing::Code::Filed) + summary.count(Filing::Code::AlreadyFiled);
+    text += QStringLiteral(": ") + Localized::FiledCount(filed);
+    if (summary.kept() > 0)
+        text += QStringLiteral(", ") + Localized::NotFiledCount(summary.kept());
+    Label1->setText(text);
+    Q_EMIT BatchEnded();
+}
+
+bool Window1::IsRunning() const
+{
+    return mEngine->isRunning();
 }
 
 void Window1::Run(const QString &fontPath)
 {
-    // Failures are silent: a font that cannot be filed stays where it is.
+    // One font, through the same engine; the outcome is the batch's to tell.
     Filing::Run(mSpot, fontPath);
 }
 
-void Window1::ShowInFinder(const QString &path)
+void Window1::ShowInFinder(const QByteArray &path)
 {
-    if (path.isEmpty() || !QFileInfo::exists(path))
+    if (path.isEmpty() || ::access(path.constData(), F_OK) != 0)
         return;
     FileManager::Reveal(path);
 }
 
-QString Window1::SelectedExistingFile() const
+QByteArray Window1::SelectedExistingFile() const
 {
     const int row = ListBox1->SelectedRow();
     if (row < 0)
         return {};
-    const QString path = ListBox1->RowTag(row);
-    if (path.isEmpty() || !QFileInfo::exists(path))
+    const QByteArray path = ListBox1->RowTag(row);
+    if (path.isEmpty() || ::access(path.constData(), F_OK) != 0)
         return {};
     return path;
 }
 
 void Window1::ShowInFinder_SelecredRow()
 {
-    const QString path = SelectedExistingFile();
+    const QByteArray path = SelectedExistingFile();
     if (!path.isEmpty())
         ShowInFinder(path);
 }
@@ -279,7 +295,7 @@ void Window1::EnableMenuItems()
 
 void Window1::ListBox1_DoubleClick()
 {
-    const QString path = SelectedExistingFile();
+    const QByteArray path = SelectedExistingFile();
     if (path.isEmpty())
         return;
     QMenu menu(this);

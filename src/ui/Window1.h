@@ -1,8 +1,16 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QMainWindow>
 #include <QString>
 #include <QtGlobal>
+
+namespace Filing {
+class Engine;
+struct Outcome;
+struct Summary;
+}
 
 class QAction;
 class QLabel;
@@ -28,16 +36,25 @@ public:
 
     // Replaces the list with the fonts of a drop.
     void DropObject(const QMimeData *data);
+    // Replaces the list with the fonts the paths name (folders give the fonts
+    // inside them), exactly as a drop of those paths would.
+    void ListFonts(const QList<QByteArray> &paths);
     void BringFrontmostMe();
 
-    // Files every listed font that still exists, then says so.
+    // Starts filing every listed font, in list order, off the window's
+    // thread; the label tells the outcome at the end.
     void PushButtonRun_Action();
     void Run(const QString &fontPath);
+    bool IsRunning() const;
 
-    void ShowInFinder(const QString &path);
+    void ShowInFinder(const QByteArray &path);
     void ShowInFinder_SelecredRow();
     void EnableMenuItems();
     void ListBox1_DoubleClick();
+
+Q_SIGNALS:
+    // The label tells the outcome of the run that just ended.
+    void BatchEnded();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -54,9 +71,11 @@ private:
     void Open();
     void Paint(QPainter &painter, const QSize &surface);
     void LayOut(const QSize &content);
-    QString SelectedExistingFile() const;
+    QByteArray SelectedExistingFile() const;
     QAction *ShowInFinderItem() const;
+    void BatchFinished(const Filing::Summary &summary);
 
     QString mSpot;
+    Filing::Engine *mEngine = nullptr;
     Content *mContent = nullptr;
 };

@@ -60,7 +60,7 @@ int breakTie(const QString &a, const QString &b)
 class FontRow : public QListWidgetItem
 {
 public:
-    FontRow(const QString &name, const QIcon &icon, const QString &tag)
+    FontRow(const QString &name, const QIcon &icon, const QByteArray &tag)
         : QListWidgetItem(icon, name), mKey(collators().primary.sortKey(name))
     {
         setData(myListBox::TagRole, tag);
@@ -132,15 +132,15 @@ myListBox::myListBox(QWidget *parent) : QListWidget(parent)
     viewport()->setAcceptDrops(true);
 }
 
-void myListBox::AddRow(const QString &name, const QIcon &icon, const QString &tag)
+void myListBox::AddRow(const QString &name, const QIcon &icon, const QByteArray &tag)
 {
     addItem(new FontRow(name, icon, tag));
 }
 
-QString myListBox::RowTag(int row) const
+QByteArray myListBox::RowTag(int row) const
 {
     const QListWidgetItem *it = item(row);
-    return it ? it->data(TagRole).toString() : QString();
+    return it ? it->data(TagRole).toByteArray() : QByteArray();
 }
 
 int myListBox::SelectedRow() const

@@ -16,9 +16,10 @@ public:
 
     explicit myListBox(QWidget *parent = nullptr);
 
-    // Appends a row; the list is sorted only by SortRows.
-    void AddRow(const QString &name, const QIcon &icon, const QString &tag);
-    QString RowTag(int row) const;
+    // Appends a row; the list is sorted only by SortRows. The tag is the
+    // font's path as the file system's bytes.
+    void AddRow(const QString &name, const QIcon &icon, const QByteArray &tag);
+    QByteArray RowTag(int row) const;
     // The selected row, or -1.
     int SelectedRow() const;
     // Ascending Finder order of the row texts.

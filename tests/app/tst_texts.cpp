@@ -47,6 +47,8 @@ const QList<Text> &allTexts()
         {"Localized.kItem", Localized::kItem, "font"},
         {"Localized.kItems", Localized::kItems, "fonts"},
         {"Localized.Completed", Localized::Completed, "Completed"},
+        {"Localized.kFiledCount", Localized::kFiledCount, "%1 filed"},
+        {"Localized.kNotFiledCount", Localized::kNotFiledCount, "%1 not filed"},
         {"AFDKO.kQuit", AFDKO::kQuit, "Quit"},
         {"RegExVelk.kAlert_Metacharacters", RegExVelk::kAlert_Metacharacters,
          "Metacharacters ^ $ \\b cannot be used alone."},

@@ -7,6 +7,7 @@
 #include <QDirIterator>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -41,6 +42,8 @@ private:
     QString copyFont(const QString &dejaVuName, const QString &name);
     QStringList filesUnder() const;
     void run();
+    // Run pressed in code; returns once the run has ended.
+    void runAndWait();
 
     std::unique_ptr<QTemporaryDir> mDir;
     std::unique_ptr<Window1> mWindow;
@@ -95,6 +98,13 @@ void TestBatch::run()
     QTest::keyClick(mWindow->ListBox1, Qt::Key_Return);
 }
 
+void TestBatch::runAndWait()
+{
+    QSignalSpy ended(mWindow.get(), &Window1::BatchEnded);
+    mWindow->PushButtonRun_Action();
+    QVERIFY(ended.wait(30000));
+}
+
 void TestBatch::returnFilesEveryListedFont()
 {
     QVERIFY(!copyFont("DejaVuSans.ttf", "DejaVuSans.ttf").isEmpty());
@@ -105,8 +115,10 @@ void TestBatch::returnFilesEveryListedFont()
     QCOMPARE(mWindow->Label1->text(), QStringLiteral("3 fonts"));
     const QStringList rows = rowTexts(mWindow->ListBox1);
 
+    QSignalSpy ended(mWindow.get(), &Window1::BatchEnded);
     run();
-    QCOMPARE(mWindow->Label1->text(), QStringLiteral("Completed"));
+    QVERIFY(ended.wait(30000));
+    QCOMPARE(mWindow->Label1->text(), QStringLiteral("Completed: 3 filed"));
     QCOMPARE(filesUnder(), (QStringList{"DejaVu Sans/DejaVuSans-Bold.ttf", "DejaVu Sans/DejaVuSans.ttf",
                                         "DejaVu Serif/Serif.TTF", "notes.txt"}));
     // The list and the button stay as they were.
@@ -123,8 +135,10 @@ void TestBatch::hostileNamesRunNothing()
     drop(*mWindow, mDir->path(), names);
     QCOMPARE(mWindow->ListBox1->count(), names.size());
 
+    QSignalSpy ended(mWindow.get(), &Window1::BatchEnded);
     run();
-    QCOMPARE(mWindow->Label1->text(), QStringLiteral("Completed"));
+    QVERIFY(ended.wait(30000));
+    QCOMPARE(mWindow->Label1->text(), QStringLiteral("Completed: 6 filed"));
     QStringList expected;
     for (const QString &name : names)
         expected << QStringLiteral("DejaVu Sans Mono/") + name;
@@ -141,16 +155,16 @@ void TestBatch::rowsWhoseFileIsGoneArePassedOver()
     drop(*mWindow, mDir->path(), {"Gone.ttf", "Stays.ttf"});
     QVERIFY(QFile::remove(gone));
 
-    mWindow->PushButtonRun_Action();
-    QCOMPARE(mWindow->Label1->text(), QStringLiteral("Completed"));
+    runAndWait();
+    QCOMPARE(mWindow->Label1->text(), QStringLiteral("Completed: 1 filed, 1 not filed"));
     QCOMPARE(filesUnder(), QStringList{"DejaVu Sans/Stays.ttf"});
     QVERIFY(!QFileInfo::exists(mDir->filePath("DejaVu Serif")));
 
     // All of them gone: nothing is filed and the run still completes.
     mWindow->Label1->setText(QStringLiteral("2 fonts"));
     QVERIFY(QFile::remove(mDir->filePath("DejaVu Sans/Stays.ttf")));
-    mWindow->PushButtonRun_Action();
-    QCOMPARE(mWindow->Label1->text(), QStringLiteral("Completed"));
+    runAndWait();
+    QCOMPARE(mWindow->Label1->text(), QStringLiteral("Completed: 0 filed, 2 not filed"));
     QCOMPARE(filesUnder(), QStringList{});
 }
 
@@ -170,15 +184,15 @@ void TestBatch::runAgainPassesOverMovedFonts()
 {
     QVERIFY(!copyFont("DejaVuSans.ttf", "Sans.ttf").isEmpty());
     drop(*mWindow, mDir->path(), {"Sans.ttf"});
-    mWindow->PushButtonRun_Action();
+    runAndWait();
     QCOMPARE(filesUnder(), QStringList{"DejaVu Sans/Sans.ttf"});
 
     mWindow->Label1->setText(QString());
-    mWindow->PushButtonRun_Action();
-    QCOMPARE(mWindow->Label1->text(), QStringLiteral("Completed"));
+    runAndWait();
+    QCOMPARE(mWindow->Label1->text(), QStringLiteral("Completed: 0 filed, 1 not filed"));
     // The row still names the old place: the font is not filed a second time, one folder deeper.
     QCOMPARE(filesUnder(), QStringList{"DejaVu Sans/Sans.ttf"});
-    QCOMPARE(mWindow->ListBox1->RowTag(0), mDir->filePath("Sans.ttf"));
+    QCOMPARE(QFile::decodeName(mWindow->ListBox1->RowTag(0)), mDir->filePath("Sans.ttf"));
 }
 
 void TestBatch::unreadableFontsStayWhereTheyAre()
@@ -186,10 +200,10 @@ void TestBatch::unreadableFontsStayWhereTheyAre()
     QVERIFY(makeFiles(mDir->path(), {"junk.ttf", "folder.otf/"}));
     QVERIFY(!copyFont("DejaVuSans.ttf", "good.ttf").isEmpty());
     drop(*mWindow, mDir->path(), {"junk.ttf", "folder.otf", "good.ttf"});
-    QCOMPARE(mWindow->ListBox1->count(), 3);
+    QCOMPARE(mWindow->ListBox1->count(), 2);
 
-    mWindow->PushButtonRun_Action();
-    QCOMPARE(mWindow->Label1->text(), QStringLiteral("Completed"));
+    runAndWait();
+    QCOMPARE(mWindow->Label1->text(), QStringLiteral("Completed: 1 filed, 1 not filed"));
     QCOMPARE(filesUnder(), (QStringList{"DejaVu Sans/good.ttf", "junk.ttf"}));
     QVERIFY(QFileInfo(mDir->filePath("folder.otf")).isDir());
 }

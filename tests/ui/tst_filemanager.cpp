@@ -102,7 +102,7 @@ void TestFileManager::revealAsksTheFileManager()
 
     const QString path = MakeFile(name);
     QVERIFY(!path.isEmpty());
-    FileManager::Reveal(path);
+    FileManager::Reveal(QFile::encodeName(path));
     // Reveal has returned without waiting: the fake, which answers in this
     // thread, has not been reached yet.
     QCOMPARE(FileManager::PendingReveals(), 1);
@@ -142,9 +142,9 @@ void TestFileManager::fallbackOpensTheFolder()
     mFake.fail = bus == Bus::FailingFileManager;
 
     if (bus == Bus::NoBus)
-        FileManager::Reveal(path, QDBusConnection(QStringLiteral("never connected")));
+        FileManager::Reveal(QFile::encodeName(path), QDBusConnection(QStringLiteral("never connected")));
     else
-        FileManager::Reveal(path);
+        FileManager::Reveal(QFile::encodeName(path));
     QTRY_COMPARE(mOpened.size(), 1);
     QCOMPARE(mOpened.first(), QUrl::fromLocalFile(mDir->path()));
     QCOMPARE(mFake.shownItems.size(), asked);
@@ -153,13 +153,13 @@ void TestFileManager::fallbackOpensTheFolder()
 
 void TestFileManager::missingFileIsNotRevealed()
 {
-    FileManager::Reveal(mDir->filePath(QStringLiteral("Deleted.otf")));
-    FileManager::Reveal(QString());
+    FileManager::Reveal(QFile::encodeName(mDir->filePath(QStringLiteral("Deleted.otf"))));
+    FileManager::Reveal(QByteArray());
     QCOMPARE(FileManager::PendingReveals(), 0);
 
     // Calls arrive in order: once this one is in, an earlier one would be too.
     const QString path = MakeFile(QStringLiteral("Optima.otf"));
-    FileManager::Reveal(path);
+    FileManager::Reveal(QFile::encodeName(path));
     QTRY_COMPARE(FileManager::PendingReveals(), 0);
     QCOMPARE(mFake.shownItems, QList<QStringList>{{QUrl::fromLocalFile(path).toString()}});
     QVERIFY(mOpened.isEmpty());

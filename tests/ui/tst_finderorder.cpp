@@ -89,13 +89,13 @@ void TestFinderOrder::listSortsLikeTheComparison()
                       "Font1.ttf"};
     myListBox list;
     for (const QString &name : names)
-        list.AddRow(name, QIcon(), QStringLiteral("/fonts/") + name);
+        list.AddRow(name, QIcon(), QByteArray("/fonts/" + name.toUtf8()));
     list.SortRows();
 
     QStringList listed;
     for (int row = 0; row < list.count(); ++row) {
         listed << list.item(row)->text();
-        QCOMPARE(list.RowTag(row), QStringLiteral("/fonts/") + listed.last());
+        QCOMPARE(list.RowTag(row), QByteArray("/fonts/" + listed.last().toUtf8()));
     }
     std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
         return myListBox::FinderCompare(a, b) < 0;

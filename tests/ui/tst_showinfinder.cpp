@@ -39,7 +39,7 @@ private:
     }
     // Enabled state as the File menu shows it.
     bool EnabledInFileMenu() const;
-    QString FontPath(int row) const { return mWindow->ListBox1->RowTag(row); }
+    QString FontPath(int row) const { return QFile::decodeName(mWindow->ListBox1->RowTag(row)); }
 
     FakeFileManager mFake;
     PrivateBus mBus;

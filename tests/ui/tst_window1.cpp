@@ -131,11 +131,12 @@ void TestWindow1::drop_data()
     QTest::newRow("a four-character name is compared whole")
         << QStringList{".ttf", "otf"} << QStringList{".ttf", "otf"} << QStringList{".ttf"}
         << "1 font";
-    QTest::newRow("folder named like a font, fonts inside folders")
-        << QStringList{"x.otf/", "x.otf/inner.ttf", "plain/", "plain/inside.otf"}
-        << QStringList{"x.otf", "plain"} << QStringList{"x.otf"} << "1 font";
+    QTest::newRow("folders give the fonts inside them, a folder named like a font too")
+        << QStringList{"x.otf/", "x.otf/inner.ttf", "plain/", "plain/deep/", "plain/deep/inside.otf",
+                       "plain/notes.txt"}
+        << QStringList{"x.otf", "plain"} << QStringList{"inner.ttf", "inside.otf"} << "2 fonts";
     QTest::newRow("folder URL with a trailing slash")
-        << QStringList{"y.ttf/"} << QStringList{"y.ttf/"} << QStringList{"y.ttf"} << "1 font";
+        << QStringList{"y/", "y/z.ttf"} << QStringList{"y/"} << QStringList{"z.ttf"} << "1 font";
     QTest::newRow("same file twice") << QStringList{"a.ttf"} << QStringList{"a.ttf", "a.ttf"}
                                      << QStringList{"a.ttf", "a.ttf"} << "2 fonts";
     QTest::newRow("only non-fonts") << QStringList{"readme.txt", "font.woff"}
@@ -159,9 +160,9 @@ void TestWindow1::drop()
     QCOMPARE(mWindow->Label1->text(), label);
     QCOMPARE(mWindow->PushButtonRun->isEnabled(), !rows.isEmpty());
     for (int row = 0; row < mWindow->ListBox1->count(); ++row) {
-        const QString tag = mWindow->ListBox1->RowTag(row);
+        const QString tag = QFile::decodeName(mWindow->ListBox1->RowTag(row));
         QCOMPARE(QFileInfo(tag).fileName(), rows.at(row));
-        QCOMPARE(QFileInfo(tag).absolutePath(), QDir(mDir->path()).absolutePath());
+        QVERIFY(tag.startsWith(QDir(mDir->path()).absolutePath() + QLatin1Char('/')));
     }
 }
 
@@ -250,19 +251,19 @@ void TestWindow1::dragsWithoutFilesAreRefused()
 
 void TestWindow1::rowsCarryIconAndAbsolutePath()
 {
-    QVERIFY(makeFiles(mDir->path(), {"b.otf", "a.ttf", "dir.otf/"}));
-    DropSupport::drop(*mWindow, mDir->path(), {"b.otf", "a.ttf", "dir.otf"});
+    QVERIFY(makeFiles(mDir->path(), {"b.otf", "a.ttf", "dir/", "dir/c.otf"}));
+    DropSupport::drop(*mWindow, mDir->path(), {"b.otf", "a.ttf", "dir"});
     myListBox *list = mWindow->ListBox1;
-    QCOMPARE(rowTexts(list), (QStringList{"a.ttf", "b.otf", "dir.otf"}));
+    QCOMPARE(rowTexts(list), (QStringList{"a.ttf", "b.otf", "c.otf"}));
     for (int row = 0; row < list->count(); ++row) {
         const QIcon icon = list->item(row)->icon();
         QVERIFY2(!icon.isNull(), qPrintable(list->item(row)->text()));
         QCOMPARE(icon.pixmap(QSize(16, 16), 1.0).size(), QSize(16, 16));
         QCOMPARE(icon.pixmap(QSize(16, 16), 2.0).size(), QSize(32, 32));
-        QVERIFY(QFileInfo(list->RowTag(row)).isAbsolute());
+        QVERIFY(list->RowTag(row).startsWith('/'));
         QCOMPARE(list->visualItemRect(list->item(row)).height(), 23);
     }
-    QCOMPARE(list->RowTag(1), QDir(mDir->path()).absoluteFilePath("b.otf"));
+    QCOMPARE(QFile::decodeName(list->RowTag(1)), QDir(mDir->path()).absoluteFilePath("b.otf"));
     QCOMPARE(list->SelectedRow(), -1);
     list->setCurrentRow(2);
     QCOMPARE(list->SelectedRow(), 2);
