@@ -1,10 +1,15 @@
 // Drop and batch figures on a real main window (offscreen):
 //   familyfiler_bench [N] [--no-batch]
 // makes N copies (hard links) of the DejaVu fonts, drops them, times the
-// listing (icons and sort included), runs the batch, and times a plain
-// sequential `sh -c "spot -t name=3 'font'"` plus rename over another N
-// copies: the floor the batch is measured against.
+// listing (icons and sort included), runs the window's batch while a 10 ms
+// timer on the window's thread records its longest wait, and times, over
+// copies of their own, a plain sequential `sh -c "spot -t name=3 'font'"`
+// plus rename (the floor of one tool run per font) and a fontTools organiser
+// (bench/fonttools_organiser.py), the peer a user would write instead.
+//   familyfiler_bench --engine-only N
+// files N copies with the engine alone and prints its time and peak memory.
 
+#include "Engine.h"
 #include "Platform.h"
 #include "Window1.h"
 #include "myListBox.h"
@@ -15,11 +20,16 @@
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMimeData>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QUrl>
 
 #include <cstdio>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -107,6 +117,45 @@ int filedUnder(const QString &folder)
     return filed;
 }
 
+double fontToolsOrganiser(const QStringList &fonts)
+{
+    QProcess python;
+    python.setProcessChannelMode(QProcess::ForwardedChannels);
+    QElapsedTimer timer;
+    timer.start();
+    python.start(QStringLiteral(FF_PYTHON),
+                 QStringList{QStringLiteral(FF_SOURCE_DIR "/bench/fonttools_organiser.py")} + fonts);
+    if (!python.waitForFinished(-1) || python.exitCode() != 0)
+        return -1;
+    return timer.nsecsElapsed() / 1e6;
+}
+
+long peakKilobytes()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+int engineOnly(const QString &spot, const QStringList &sources, int n)
+{
+    QTemporaryDir work;
+    const QStringList fonts = makeCopies(work.filePath(QStringLiteral("fonts")), sources, n);
+    QList<QByteArray> paths;
+    for (const QString &font : fonts)
+        paths << QFile::encodeName(font);
+    const long before = peakKilobytes();
+    QElapsedTimer timer;
+    timer.start();
+    const Filing::Summary summary = Filing::Batch(QFile::encodeName(spot)).Run(paths, Filing::Mode::File, nullptr);
+    const double ms = timer.nsecsElapsed() / 1e6;
+    std::printf("engine alone: %d fonts in %.0f ms = %.3f ms/font (%d filed); peak RSS %ld KiB "
+                "(%ld KiB before the run)\n",
+                int(paths.size()), ms, ms / paths.size(), summary.count(Filing::Code::Filed),
+                peakKilobytes(), before);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -117,9 +166,12 @@ int main(int argc, char **argv)
     const QStringList args = QApplication::arguments().mid(1);
     int n = 1000;
     bool batch = true;
+    bool engineAlone = false;
     for (const QString &arg : args) {
         if (arg == QLatin1String("--no-batch"))
             batch = false;
+        else if (arg == QLatin1String("--engine-only"))
+            engineAlone = true;
         else if (arg.toInt() > 0)
             n = arg.toInt();
     }
@@ -132,6 +184,9 @@ int main(int argc, char **argv)
                      qPrintable(spot));
         return 1;
     }
+
+    if (engineAlone)
+        return engineOnly(spot, sources, n);
 
     const QStringList dropped = makeCopies(work.filePath(QStringLiteral("drop")), sources, n);
     std::printf("fonts: %lld (hard links to %lld DejaVu fonts)\n", qlonglong(dropped.size()),
@@ -151,24 +206,56 @@ int main(int argc, char **argv)
     if (!batch)
         return 0;
 
-    // Half of the floor before the batch and half after, so that a change in
-    // the machine's load during the run weighs on both alike.
+    // Half of each peer before the batch and half after, so that a change in
+    // the machine's load during the run weighs on all alike.
     const QStringList plain = makeCopies(work.filePath(QStringLiteral("plain")), sources, n);
     const QString into = work.filePath(QStringLiteral("plain/Family"));
+    const QStringList peer = makeCopies(work.filePath(QStringLiteral("peer")), sources, n);
     const qsizetype half = plain.size() / 2;
     double plainMs = plainLoop(spot, plain.mid(0, half), into);
+    double peerMs = fontToolsOrganiser(peer.mid(0, half));
 
+    // The window's own batch, with a 10 ms timer on its thread: the longest
+    // gap between two ticks is how long the window could not answer.
+    QElapsedTimer sinceTick;
+    qint64 worstGapNs = 0;
+    QTimer ticker;
+    ticker.setInterval(10);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        worstGapNs = qMax(worstGapNs, sinceTick.nsecsElapsed());
+        sinceTick.restart();
+    });
+    QSignalSpy ended(&window, &Window1::BatchEnded);
     QElapsedTimer timer;
     timer.start();
+    sinceTick.start();
+    ticker.start();
     window.PushButtonRun_Action();
+    ended.wait(3600 * 1000);
     const double batchMs = timer.nsecsElapsed() / 1e6;
-    plainMs += plainLoop(spot, plain.mid(half), into);
-    const int filed = filedUnder(work.filePath(QStringLiteral("drop")));
-    std::printf("batch: %d fonts in %.0f ms = %.2f ms/font (%d filed)\n", int(dropped.size()),
-                batchMs, batchMs / dropped.size(), filed);
+    ticker.stop();
 
-    std::printf("plain loop: %d fonts in %.0f ms = %.2f ms/font\n", int(plain.size()), plainMs,
-                plainMs / plain.size());
-    std::printf("batch / plain loop: %.2f\n", (batchMs / dropped.size()) / (plainMs / plain.size()));
+    plainMs += plainLoop(spot, plain.mid(half), into);
+    const double peerSecondMs = fontToolsOrganiser(peer.mid(half));
+    peerMs = peerMs < 0 || peerSecondMs < 0 ? -1 : peerMs + peerSecondMs;
+    const int filed = filedUnder(work.filePath(QStringLiteral("drop")));
+    const double batchPerFont = batchMs / dropped.size();
+    const double plainPerFont = plainMs / plain.size();
+    const double peerPerFont = peerMs / peer.size();
+    std::printf("batch: %d fonts in %.0f ms = %.3f ms/font (%d filed); label: %s\n",
+                int(dropped.size()), batchMs, batchPerFont, filed,
+                qPrintable(window.Label1->text()));
+    std::printf("window thread: longest gap between 10 ms ticks during the batch: %.1f ms\n",
+                worstGapNs / 1e6);
+    std::printf("plain loop: %d fonts in %.0f ms = %.3f ms/font\n", int(plain.size()), plainMs,
+                plainPerFont);
+    if (peerMs >= 0)
+        std::printf("fontTools organiser: %d fonts in %.0f ms = %.3f ms/font\n", int(peer.size()),
+                    peerMs, peerPerFont);
+    else
+        std::printf("fontTools organiser: could not run %s with fontTools\n", FF_PYTHON);
+    std::printf("batch / plain loop: %.3f (goal <= 0.10)\n", batchPerFont / plainPerFont);
+    if (peerMs >= 0)
+        std::printf("batch / fontTools organiser: %.3f (goal <= 0.5)\n", batchPerFont / peerPerFont);
     return 0;
 }

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace Filing {
 
 namespace {
@@ -63,7 +65,7 @@ QString ChooseFamilyName(const QByteArray &toolOutput)
         const QByteArrayView line = output.sliced(start, end - start);
         start = end + 1;
 
-        if (line.count(',') != kRecordFields - 1 || !line.startsWith('['))
+        if (!line.startsWith('[') || std::count(line.begin(), line.end(), ',') != kRecordFields - 1)
             continue;
         QByteArrayView fields[kRecordFields];
         qsizetype from = 0;

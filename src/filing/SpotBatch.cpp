@@ -88,14 +88,15 @@ Identity Identity::Of(const QByteArray &path)
     identity.inode = info.st_ino;
     identity.size = info.st_size;
     identity.modifiedNs = nanoseconds(info.st_mtim);
-    identity.changedNs = nanoseconds(info.st_ctim);
     return identity;
 }
 
 bool Identity::operator==(const Identity &o) const
 {
+    // Not the change time: moving a hard-linked copy changes that of every
+    // link, and says nothing about the content.
     return exists == o.exists && regular == o.regular && device == o.device && inode == o.inode
-           && size == o.size && modifiedNs == o.modifiedNs && changedNs == o.changedNs;
+           && size == o.size && modifiedNs == o.modifiedNs;
 }
 
 SpotBatch::SpotBatch(const QByteArray &spot, const QList<QByteArray> &paths, SpotLimits limits,
@@ -270,7 +271,9 @@ Dump SpotBatch::DumpOf(int index, const Identity &now)
             return Single(mSpot, path, mLimits, mStop);
         return Dump{}; // too much output, or no end in time: the tool failed on it
     }
-    if (mMembers.at(member).identity != now)
+    // A font the tool passes over ("bad file") prints nothing, and its
+    // failure shows only in the exit status of a run it ends; alone, it does.
+    if (dump.isEmpty() || mMembers.at(member).identity != now)
         return Single(mSpot, path, mLimits, mStop);
     return Dump{Dump::Status::Ok, dump};
 }

@@ -23,7 +23,6 @@ struct Identity
     ino_t inode = 0;
     off_t size = 0;
     qint64 modifiedNs = 0;
-    qint64 changedNs = 0;
 
     static Identity Of(const QByteArray &path);
     bool operator==(const Identity &other) const;
