@@ -41,6 +41,86 @@
         <extracomment>English: %1 not filed</extracomment>
         <translation>%1 件は未整理</translation>
     </message>
+    <message>
+        <source>kStop</source>
+        <extracomment>English: Stop</extracomment>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>kCountSeparator</source>
+        <extracomment>English: , </extracomment>
+        <translation>、</translation>
+    </message>
+    <message>
+        <source>kProgress</source>
+        <extracomment>English: %1 of %2</extracomment>
+        <translation>%2 件中 %1 件</translation>
+    </message>
+    <message>
+        <source>kFiledInto</source>
+        <extracomment>English: → %1</extracomment>
+        <translation>→ %1</translation>
+    </message>
+    <message>
+        <source>kReasonAlreadyFiled</source>
+        <extracomment>English: Already in its family folder</extracomment>
+        <translation>すでにファミリーのフォルダにあります</translation>
+    </message>
+    <message>
+        <source>kReasonGone</source>
+        <extracomment>English: The file is no longer there</extracomment>
+        <translation>ファイルがもうありません</translation>
+    </message>
+    <message>
+        <source>kReasonToolFailed</source>
+        <extracomment>English: spot could not read this font</extracomment>
+        <translation>spot がこのフォントを読めませんでした</translation>
+    </message>
+    <message>
+        <source>kReasonNoName</source>
+        <extracomment>English: The font names no family</extracomment>
+        <translation>フォントにファミリー名がありません</translation>
+    </message>
+    <message>
+        <source>kReasonUnsafeName</source>
+        <extracomment>English: The family name cannot be a folder name</extracomment>
+        <translation>ファミリー名をフォルダ名にできません</translation>
+    </message>
+    <message>
+        <source>kReasonBlocked</source>
+        <extracomment>English: Something that is not a folder has the family's name</extracomment>
+        <translation>ファミリー名の場所にフォルダでないものがあります</translation>
+    </message>
+    <message>
+        <source>kReasonExists</source>
+        <extracomment>English: A file of this name is already in the family folder</extracomment>
+        <translation>ファミリーのフォルダに同じ名前のファイルがあります</translation>
+    </message>
+    <message>
+        <source>kReasonMoveFailed</source>
+        <extracomment>English: The font could not be moved</extracomment>
+        <translation>フォントを移動できませんでした</translation>
+    </message>
+    <message>
+        <source>kNotPutBack</source>
+        <extracomment>English: Could not be put back: something is in the way</extracomment>
+        <translation>元に戻せませんでした: 元の場所に別のファイルがあります</translation>
+    </message>
+    <message>
+        <source>kUndone</source>
+        <extracomment>English: Undone</extracomment>
+        <translation>取り消しました</translation>
+    </message>
+    <message>
+        <source>kPutBackCount</source>
+        <extracomment>English: %1 put back</extracomment>
+        <translation>%1 件を元に戻しました</translation>
+    </message>
+    <message>
+        <source>kNotPutBackCount</source>
+        <extracomment>English: %1 not put back</extracomment>
+        <translation>%1 件は戻せませんでした</translation>
+    </message>
 </context>
 <context>
     <name>LocalizedMenu</name>

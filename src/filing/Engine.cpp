@@ -3,6 +3,7 @@
 #include "Decode.h"
 #include "Filing.h"
 #include "FontPaths.h"
+#include "Moves.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -22,33 +23,6 @@ bool isFolderName(const QString &name)
 {
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
            && !name.contains(QLatin1Char('/')) && !name.contains(QChar(u'\0'));
-}
-
-// Moves without ever replacing what is at the target, and says why not.
-// renameat2 refuses an existing target atomically; a file system without it
-// gets link + unlink, which refuses too, and only then a checked rename.
-int moveNoReplace(const QByteArray &source, const QByteArray &target)
-{
-    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(),
-                    RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
-        return errno;
-    if (::link(source.constData(), target.constData()) == 0) {
-        if (::unlink(source.constData()) == 0)
-            return 0;
-        const int error = errno;
-        ::unlink(target.constData());
-        return error;
-    }
-    if (errno != EPERM && errno != EMLINK && errno != EXDEV)
-        return errno;
-    struct stat existing;
-    if (::lstat(target.constData(), &existing) == 0)
-        return EEXIST;
-    if (errno != ENOENT)
-        return errno;
-    return ::rename(source.constData(), target.constData()) == 0 ? 0 : errno;
 }
 
 } // namespace
@@ -112,7 +86,7 @@ Outcome Batch::FileWithDump(const QByteArray &path, const Dump &dump, Mode mode)
             outcome.createdFolder = true;
         }
     }
-    const int error = moveNoReplace(path, target);
+    const int error = MoveNoReplace(path, target);
     if (error == 0) {
         outcome.code = Code::Filed;
         return outcome;

@@ -30,6 +30,22 @@ QString kItems();
 QString Completed();
 QString kFiledCount();    // "%1 filed"
 QString kNotFiledCount(); // "%1 not filed"
+QString kStop();
+QString kCountSeparator(); // between two counts: ", "
+QString kProgress();
+QString kFiledInto();
+QString kReasonAlreadyFiled();
+QString kReasonGone();
+QString kReasonToolFailed();
+QString kReasonNoName();
+QString kReasonUnsafeName();
+QString kReasonBlocked();
+QString kReasonExists();
+QString kReasonMoveFailed();
+QString kNotPutBack();
+QString kUndone();
+QString kPutBackCount();
+QString kNotPutBackCount();
 
 // A count as the user's language writes numbers ("2,995").
 QString Number(int n);

@@ -4,11 +4,13 @@
 #include "DropIntake.h"
 #include "FileManager.h"
 #include "Icon.h"
+#include "UndoFiling.h"
 #include "myListBox.h"
 
 #include "Engine.h"
 #include "Filing.h"
 #include "FontPaths.h"
+#include "Moves.h"
 #include "General.h"
 #include "LocalizedTexts.h"
 #include "MainMenuBar.h"
@@ -27,7 +29,11 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
+#include <QThread>
+#include <QUndoStack>
 #include <QUrl>
+
+#include <memory>
 
 #include <unistd.h>
 
@@ -95,7 +101,18 @@ Window1::Window1(const QString &spot, QWidget *parent) : QMainWindow(parent), mS
     resize(kContentWidth, kContentHeight + menuBar()->sizeHint().height());
 
     mEngine = new Filing::Engine(mSpot, this);
+    connect(mEngine, &Filing::Engine::outcome, this, &Window1::BatchOutcome);
+    connect(mEngine, &Filing::Engine::progress, this, &Window1::BatchProgress);
     connect(mEngine, &Filing::Engine::finished, this, &Window1::BatchFinished);
+    mUndoStack = new QUndoStack(this);
+
+    // Escape and Ctrl+. stop a run, as in other desktop programs.
+    mStopAction = new QAction(this);
+    mStopAction->setShortcuts({QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_Period)});
+    mStopAction->setShortcutContext(Qt::WindowShortcut);
+    mStopAction->setEnabled(false);
+    addAction(mStopAction);
+    connect(mStopAction, &QAction::triggered, this, &Window1::StopRun);
     connect(PushButtonRun, &QPushButton::clicked, this, &Window1::PushButtonRun_Action);
     connect(ListBox1, &myListBox::Dropped, this, &Window1::DropObject);
     connect(ListBox1, &QListWidget::itemDoubleClicked, this, &Window1::ListBox1_DoubleClick);
@@ -122,6 +139,11 @@ void Window1::Open()
 
 void Window1::closeEvent(QCloseEvent *event)
 {
+    // A run ends after the font in hand (a moment), then the window closes as usual.
+    mEngine->stop();
+    mEngine->wait();
+    if (mMover)
+        mMover->wait();
     Preferences::RecordWindowBounds(windowHandle());
     QMainWindow::closeEvent(event);
 }
@@ -171,17 +193,25 @@ void Window1::Paint(QPainter &painter, const QSize &surface)
 
 void Window1::dragEnterEvent(QDragEnterEvent *event)
 {
-    DropIntake::Accept(event);
+    if (IsBusy())
+        event->ignore();
+    else
+        DropIntake::Accept(event);
 }
 
 void Window1::dragMoveEvent(QDragMoveEvent *event)
 {
-    DropIntake::Accept(event);
+    if (IsBusy())
+        event->ignore();
+    else
+        DropIntake::Accept(event);
 }
 
 void Window1::dropEvent(QDropEvent *event)
 {
-    if (DropIntake::Accept(event))
+    if (IsBusy())
+        event->ignore();
+    else if (DropIntake::Accept(event))
         DropObject(event->mimeData());
 }
 
@@ -199,6 +229,10 @@ void Window1::DropObject(const QMimeData *data)
 
 void Window1::ListFonts(const QList<QByteArray> &paths)
 {
+    if (IsBusy())
+        return;
+    // Only the last run can be undone, and only while its rows are listed.
+    mUndoStack->clear();
     ListBox1->clear();
     PushButtonRun->setEnabled(false);
     Label1->setText(QString());
@@ -224,30 +258,229 @@ void Window1::BringFrontmostMe()
 
 void Window1::PushButtonRun_Action()
 {
+    if (mFiling) {
+        StopRun();
+        return;
+    }
     const int rows = ListBox1->count();
-    if (rows == 0 || mEngine->isRunning())
+    if (rows == 0 || IsBusy())
         return;
     QList<QByteArray> fonts;
     fonts.reserve(rows);
-    for (int row = 0; row < rows; ++row)
+    for (int row = 0; row < rows; ++row) {
         fonts << ListBox1->RowTag(row);
-    mEngine->start(fonts, Filing::Mode::File);
+        ListBox1->ClearRowOutcome(row);
+    }
+    mRunMoves.clear();
+    if (mEngine->start(fonts, Filing::Mode::File))
+        SetBusy(true, true);
+}
+
+void Window1::StopRun()
+{
+    if (mFiling)
+        mEngine->stop();
+}
+
+void Window1::SetBusy(bool filing, bool busy)
+{
+    if (filing)
+        mFiling = busy;
+    else
+        mMoving = busy;
+    const bool anything = mFiling || mMoving;
+    ListBox1->SetDropsRefused(anything);
+    mStopAction->setEnabled(mFiling);
+    PushButtonRun->setText(mFiling ? Localized::kStop() : Localized::kRun());
+    PushButtonRun->setEnabled(mFiling || (!anything && ListBox1->count() > 0));
+}
+
+bool Window1::IsBusy() const
+{
+    return mFiling || mMoving;
+}
+
+namespace {
+
+QString reasonFor(Filing::Code code)
+{
+    switch (code) {
+    case Filing::Code::Filed:
+        return {};
+    case Filing::Code::AlreadyFiled:
+        return Localized::kReasonAlreadyFiled();
+    case Filing::Code::Gone:
+        return Localized::kReasonGone();
+    case Filing::Code::ToolFailed:
+        return Localized::kReasonToolFailed();
+    case Filing::Code::NoName:
+        return Localized::kReasonNoName();
+    case Filing::Code::UnsafeName:
+        return Localized::kReasonUnsafeName();
+    case Filing::Code::Blocked:
+        return Localized::kReasonBlocked();
+    case Filing::Code::Exists:
+        return Localized::kReasonExists();
+    case Filing::Code::MoveFailed:
+        return Localized::kReasonMoveFailed();
+    }
+    return {};
+}
+
+myListBox::RowOutcome rowOutcomeOf(const Filing::Outcome &outcome)
+{
+    myListBox::RowOutcome row;
+    row.code = Filing::CodeName(outcome.code);
+    row.planned = outcome.planned;
+    if (Filing::IsSuccess(outcome.code)) {
+        row.note = Localized::kFiledInto().arg(outcome.family);
+        row.reason = outcome.code == Filing::Code::Filed ? Filing::DisplayText(outcome.newPath)
+                                                         : reasonFor(outcome.code);
+        return row;
+    }
+    row.warning = true;
+    row.note = reasonFor(outcome.code);
+    row.reason = row.note;
+    return row;
+}
+
+QString summaryText(int filed, int kept)
+{
+    QString text = Localized::Completed() + QStringLiteral(": ") + Localized::FiledCount(filed);
+    if (kept > 0)
+        text += Localized::kCountSeparator() + Localized::NotFiledCount(kept);
+    return text;
+}
+
+} // namespace
+
+void Window1::BatchOutcome(int index, const Filing::Outcome &outcome)
+{
+    ListBox1->SetRowOutcome(index, rowOutcomeOf(outcome));
+    if (outcome.code == Filing::Code::Filed && !outcome.planned) {
+        // The row follows its font, so it can be revealed where it now is.
+        ListBox1->SetRowTag(index, outcome.newPath);
+        mRunMoves.append({outcome.path, outcome.newPath, outcome.createdFolder});
+    }
+}
+
+void Window1::BatchProgress(int done, int total)
+{
+    if (mFiling)
+        Label1->setText(Localized::kProgress().arg(Localized::Number(done), Localized::Number(total)));
 }
 
 void Window1::BatchFinished(const Filing::Summary &summary)
 {
-    QString text = Localized::Completed();
+    SetBusy(true, false);
     const int filed = summary.count(Filing::Code::Filed) + summary.count(Filing::Code::AlreadyFiled);
-    text += QStringLiteral(": ") + Localized::FiledCount(filed);
-    if (summary.kept() > 0)
-        text += QStringLiteral(", ") + Localized::NotFiledCount(summary.kept());
-    Label1->setText(text);
+    Label1->setText(summaryText(filed, summary.kept()));
+    mUndoStack->clear();
+    if (!mRunMoves.isEmpty())
+        mUndoStack->push(new UndoFiling(this, std::move(mRunMoves)));
+    mRunMoves.clear();
+    EnableMenuItems();
     Q_EMIT BatchEnded();
+}
+
+void Window1::MoveRun(QList<Filing::Move> *moves, bool back)
+{
+    if (mMover) {
+        mMover->wait();
+        delete mMover;
+    }
+    SetBusy(false, true);
+    auto moved = std::make_shared<QList<bool>>();
+    mMover = QThread::create([moves, moved, back] {
+        *moved = back ? Filing::PutBack(*moves) : Filing::MoveAgain(*moves);
+    });
+    connect(mMover, &QThread::finished, this,
+            [this, moves, moved, back] { MovesFinished(moves, *moved, back); });
+    mMover->start();
+}
+
+void Window1::MovesFinished(QList<Filing::Move> *moves, const QList<bool> &moved, bool back)
+{
+    QHash<QByteArray, int> rowOf;
+    for (int row = 0; row < ListBox1->count(); ++row)
+        rowOf.insert(ListBox1->RowTag(row), row);
+    int done = 0;
+    for (qsizetype i = 0; i < moves->size(); ++i) {
+        const Filing::Move &move = moves->at(i);
+        const int row = rowOf.value(back ? move.to : move.from, -1);
+        if (moved.at(i))
+            ++done;
+        if (row < 0)
+            continue;
+        if (!moved.at(i)) {
+            if (back) {
+                myListBox::RowOutcome stays;
+                stays.code = "not-put-back";
+                stays.note = Localized::kNotPutBack();
+                stays.reason = stays.note;
+                stays.warning = true;
+                ListBox1->SetRowOutcome(row, stays);
+            }
+            continue;
+        }
+        if (back) {
+            ListBox1->SetRowTag(row, move.from);
+            ListBox1->ClearRowOutcome(row);
+            continue;
+        }
+        Filing::Outcome filed;
+        filed.code = Filing::Code::Filed;
+        filed.path = move.from;
+        filed.newPath = move.to;
+        filed.family = Filing::DisplayText(Filing::FileNameOf(Filing::FolderOf(move.to)));
+        ListBox1->SetRowTag(row, move.to);
+        ListBox1->SetRowOutcome(row, rowOutcomeOf(filed));
+    }
+    const int missed = int(moves->size()) - done;
+    if (back) {
+        QString text = Localized::kUndone() + QStringLiteral(": ")
+                       + Localized::kPutBackCount().arg(Localized::Number(done));
+        if (missed > 0)
+            text += Localized::kCountSeparator()
+                    + Localized::kNotPutBackCount().arg(Localized::Number(missed));
+        Label1->setText(text);
+    } else {
+        Label1->setText(summaryText(done, missed));
+    }
+    SetBusy(false, false);
+    EnableMenuItems();
+    Q_EMIT MovesEnded();
+}
+
+void Window1::undo()
+{
+    if (!IsBusy() && mUndoStack->canUndo())
+        mUndoStack->undo();
+}
+
+void Window1::redo()
+{
+    if (!IsBusy() && mUndoStack->canRedo())
+        mUndoStack->redo();
+}
+
+bool Window1::validateMenuItem(const QString &selector)
+{
+    if (selector == QLatin1String("undo:"))
+        return !IsBusy() && mUndoStack->canUndo();
+    if (selector == QLatin1String("redo:"))
+        return canRedo();
+    return true;
+}
+
+bool Window1::canRedo()
+{
+    return !IsBusy() && mUndoStack->canRedo();
 }
 
 bool Window1::IsRunning() const
 {
-    return mEngine->isRunning();
+    return mFiling;
 }
 
 void Window1::Run(const QString &fontPath)

@@ -6,11 +6,15 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "Moves.h"
+
 namespace Filing {
 class Engine;
 struct Outcome;
 struct Summary;
 }
+class QUndoStack;
+class QThread;
 
 class QAction;
 class QLabel;
@@ -42,19 +46,37 @@ public:
     void BringFrontmostMe();
 
     // Starts filing every listed font, in list order, off the window's
-    // thread; the label tells the outcome at the end.
+    // thread, each row telling its font's outcome as it comes; pressed while
+    // a run is going, it stops the run after the font in hand.
     void PushButtonRun_Action();
     void Run(const QString &fontPath);
     bool IsRunning() const;
+    // Filing, or putting a run back, or filing it again.
+    bool IsBusy() const;
+    void StopRun();
+
+    QUndoStack *UndoStack() const { return mUndoStack; }
+    // Moves the fonts of a run back (or forward again) off the window's
+    // thread; the rows and the label follow when it is done.
+    void MoveRun(QList<Filing::Move> *moves, bool back);
 
     void ShowInFinder(const QByteArray &path);
     void ShowInFinder_SelecredRow();
     void EnableMenuItems();
     void ListBox1_DoubleClick();
 
+public Q_SLOTS:
+    // Edit > Undo and Redo find the window through the responder chain.
+    void undo();
+    void redo();
+    bool validateMenuItem(const QString &selector);
+    bool canRedo();
+
 Q_SIGNALS:
     // The label tells the outcome of the run that just ended.
     void BatchEnded();
+    // An undo or redo has finished moving fonts.
+    void MovesEnded();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -73,9 +95,19 @@ private:
     void LayOut(const QSize &content);
     QByteArray SelectedExistingFile() const;
     QAction *ShowInFinderItem() const;
+    void BatchOutcome(int index, const Filing::Outcome &outcome);
+    void BatchProgress(int done, int total);
     void BatchFinished(const Filing::Summary &summary);
+    void MovesFinished(QList<Filing::Move> *moves, const QList<bool> &moved, bool back);
+    void SetBusy(bool filing, bool busy);
 
     QString mSpot;
     Filing::Engine *mEngine = nullptr;
+    QUndoStack *mUndoStack = nullptr;
+    QAction *mStopAction = nullptr;
+    QThread *mMover = nullptr;
+    bool mFiling = false;
+    bool mMoving = false;
+    QList<Filing::Move> mRunMoves;
     Content *mContent = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "Appearance.h"
 #include "DropIntake.h"
 
+#include <QApplication>
 #include <QCollator>
 #include <QDropEvent>
 #include <QLocale>
@@ -95,7 +96,54 @@ public:
         // No focus frame around the current row: the list shows no focus ring.
         QStyleOptionViewItem plain(option);
         plain.state &= ~QStyle::State_HasFocus;
-        QStyledItemDelegate::paint(painter, plain, index);
+        const QString note = index.data(myListBox::NoteRole).toString();
+        if (note.isEmpty()) {
+            QStyledItemDelegate::paint(painter, plain, index);
+            return;
+        }
+        paintWithNote(painter, plain, index, note);
+    }
+
+    // The name, then the note dimmed after it ("→ DejaVu Sans", or why the
+    // font stays, behind a warning mark at the row's end).
+    void paintWithNote(QPainter *painter, QStyleOptionViewItem option, const QModelIndex &index,
+                       const QString &note) const
+    {
+        initStyleOption(&option, index);
+        const QWidget *widget = option.widget;
+        QStyle *style = widget ? widget->style() : QApplication::style();
+        const bool warning = index.data(myListBox::WarningRole).toBool();
+        const int mark = warning ? option.decorationSize.width() + 6 : 0;
+        const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &option, widget)
+                               .adjusted(0, 0, -mark, 0);
+        const QFontMetrics metrics(option.font);
+        // The name keeps at least half of the room when both are long.
+        const int noteWidth = metrics.horizontalAdvance(note) + 12;
+        const int nameRoom = qMax(text.width() - noteWidth, text.width() / 2);
+        option.text = metrics.elidedText(option.text, Qt::ElideMiddle, nameRoom);
+        style->drawControl(QStyle::CE_ItemViewItem, &option, painter, widget);
+
+        const bool selected = option.state & QStyle::State_Selected;
+        QColor colour = option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
+        colour.setAlphaF(selected ? 0.8 : 0.55);
+        QFont font = option.font;
+        font.setItalic(index.data(myListBox::PlannedRole).toBool());
+        QRect noteRect = text;
+        noteRect.setLeft(text.left() + metrics.horizontalAdvance(option.text) + 8);
+        painter->save();
+        painter->setPen(colour);
+        painter->setFont(font);
+        painter->drawText(noteRect, Qt::AlignLeft | Qt::AlignVCenter,
+                          QFontMetrics(font).elidedText(note, Qt::ElideRight, noteRect.width()));
+        if (warning) {
+            const QIcon icon = style->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, widget);
+            const QSize size = option.decorationSize;
+            const QRect at(option.rect.right() - size.width() - 4,
+                           option.rect.top() + (option.rect.height() - size.height()) / 2,
+                           size.width(), size.height());
+            icon.paint(painter, at);
+        }
+        painter->restore();
     }
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
@@ -143,6 +191,36 @@ QByteArray myListBox::RowTag(int row) const
     return it ? it->data(TagRole).toByteArray() : QByteArray();
 }
 
+void myListBox::SetRowTag(int row, const QByteArray &tag)
+{
+    if (QListWidgetItem *it = item(row))
+        it->setData(TagRole, tag);
+}
+
+void myListBox::SetRowOutcome(int row, const RowOutcome &outcome)
+{
+    QListWidgetItem *it = item(row);
+    if (!it)
+        return;
+    it->setData(OutcomeRole, outcome.code);
+    it->setData(NoteRole, outcome.note);
+    it->setData(WarningRole, outcome.warning);
+    it->setData(PlannedRole, outcome.planned);
+    it->setToolTip(outcome.reason);
+    it->setStatusTip(outcome.reason);
+}
+
+void myListBox::ClearRowOutcome(int row)
+{
+    SetRowOutcome(row, RowOutcome());
+}
+
+QByteArray myListBox::RowOutcomeCode(int row) const
+{
+    const QListWidgetItem *it = item(row);
+    return it ? it->data(OutcomeRole).toByteArray() : QByteArray();
+}
+
 int myListBox::SelectedRow() const
 {
     const QList<QListWidgetItem *> selected = selectedItems();
@@ -168,18 +246,27 @@ int myListBox::FinderCompare(const QString &a, const QString &b)
     return c != 0 ? sign(c) : breakTie(a, b);
 }
 
+bool myListBox::AcceptDrop(QDropEvent *event)
+{
+    if (mDropsRefused) {
+        event->ignore();
+        return false;
+    }
+    return DropIntake::Accept(event);
+}
+
 void myListBox::dragEnterEvent(QDragEnterEvent *event)
 {
-    DropIntake::Accept(event);
+    AcceptDrop(event);
 }
 
 void myListBox::dragMoveEvent(QDragMoveEvent *event)
 {
-    DropIntake::Accept(event);
+    AcceptDrop(event);
 }
 
 void myListBox::dropEvent(QDropEvent *event)
 {
-    if (DropIntake::Accept(event))
+    if (AcceptDrop(event))
         Q_EMIT Dropped(event->mimeData());
 }

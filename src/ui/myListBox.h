@@ -12,6 +12,13 @@ class myListBox : public QListWidget
     Q_OBJECT
 public:
     static constexpr int TagRole = Qt::UserRole;
+    // What became (or, planned, would become) of the row's font: the outcome
+    // code ("filed", "exists", ...), a note drawn dimmed after the name, a
+    // warning mark for a font that stays, italics for a plan.
+    static constexpr int OutcomeRole = Qt::UserRole + 1;
+    static constexpr int NoteRole = Qt::UserRole + 2;
+    static constexpr int WarningRole = Qt::UserRole + 3;
+    static constexpr int PlannedRole = Qt::UserRole + 4;
     static constexpr int RowHeight = 23;
 
     explicit myListBox(QWidget *parent = nullptr);
@@ -20,10 +27,26 @@ public:
     // font's path as the file system's bytes.
     void AddRow(const QString &name, const QIcon &icon, const QByteArray &tag);
     QByteArray RowTag(int row) const;
+    void SetRowTag(int row, const QByteArray &tag);
+
+    struct RowOutcome
+    {
+        QByteArray code;
+        QString note;    // drawn after the name
+        QString reason;  // the tooltip and status tip
+        bool warning = false;
+        bool planned = false;
+    };
+    void SetRowOutcome(int row, const RowOutcome &outcome);
+    void ClearRowOutcome(int row);
+    QByteArray RowOutcomeCode(int row) const;
     // The selected row, or -1.
     int SelectedRow() const;
     // Ascending Finder order of the row texts.
     void SortRows();
+
+    // While the window is busy, drops are refused (the cursor says so).
+    void SetDropsRefused(bool refused) { mDropsRefused = refused; }
 
     // Background of an unselected row (CellBackgroundPaint).
     QColor StripeColour(int row) const;
@@ -40,4 +63,8 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+
+private:
+    bool AcceptDrop(QDropEvent *event);
+    bool mDropsRefused = false;
 };

@@ -10,6 +10,7 @@
 #include "myListBox.h"
 
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -31,6 +32,7 @@ private Q_SLOTS:
     void commandChecksTheFileAgain();
     void doubleClickPopUp_data();
     void doubleClickPopUp();
+    void filedFontIsRevealedWhereItWent();
 
 private:
     QAction *ShowInFinderItem() const
@@ -203,6 +205,24 @@ void TestShowInFinder::doubleClickPopUp()
     if (calls == 1)
         QCOMPARE(mFake.shownItems.first(), QStringList{QUrl::fromLocalFile(font).toString(QUrl::FullyEncoded)});
     QVERIFY(mOpened.isEmpty());
+}
+
+// After a run the row follows its font into the family folder.
+void TestShowInFinder::filedFontIsRevealedWhereItWent()
+{
+    const QString font = mDir->filePath(QStringLiteral("Sans.ttf"));
+    QVERIFY(QFile::copy(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"), font));
+    QVERIFY(drop(*mWindow, mDir->path(), {QStringLiteral("Sans.ttf")}).dropAccepted);
+    QSignalSpy ended(mWindow.get(), &Window1::BatchEnded);
+    mWindow->PushButtonRun_Action();
+    QVERIFY(ended.wait(30000));
+    mWindow->ListBox1->setCurrentRow(0);
+    QVERIFY(EnabledInFileMenu());
+
+    QTest::keyClick(mWindow.get(), Qt::Key_R, Qt::ControlModifier);
+    QTRY_COMPARE(FileManager::PendingReveals(), 0);
+    const QString filed = mDir->filePath(QStringLiteral("DejaVu Sans/Sans.ttf"));
+    QCOMPARE(mFake.shownItems, QList<QStringList>{{QUrl::fromLocalFile(filed).toString(QUrl::FullyEncoded)}});
 }
 
 QTEST_MAIN(TestShowInFinder)
