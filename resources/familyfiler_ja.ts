@@ -112,6 +112,16 @@
         <translation>取り消しました</translation>
     </message>
     <message>
+        <source>kToFileCount</source>
+        <extracomment>English: %1 to file</extracomment>
+        <translation>%1 件を整理予定</translation>
+    </message>
+    <message>
+        <source>kWillStayCount</source>
+        <extracomment>English: %1 will stay</extracomment>
+        <translation>%1 件はそのまま</translation>
+    </message>
+    <message>
         <source>kPutBackCount</source>
         <extracomment>English: %1 put back</extracomment>
         <translation>%1 件を元に戻しました</translation>

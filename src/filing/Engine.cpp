@@ -6,6 +6,7 @@
 #include "Moves.h"
 
 #include <QElapsedTimer>
+#include <functional>
 #include <QFile>
 #include <QThread>
 
@@ -140,7 +141,7 @@ Engine::Engine(const QString &spot, QObject *parent)
 
 Engine::~Engine()
 {
-    stop();
+    cancel();
     wait();
 }
 
@@ -154,29 +155,53 @@ bool Engine::start(const QList<QByteArray> &paths, Mode mode)
     }
     mStop = false;
     mBusy = true;
+    const int generation = ++mGeneration;
+    // Everything the worker tells arrives in this object's thread, and only
+    // while the run has not been cancelled.
+    auto deliver = [this, generation](std::function<void()> tell) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation, tell = std::move(tell)] {
+                if (generation == mGeneration)
+                    tell();
+            },
+            Qt::QueuedConnection);
+    };
     const Batch batch(mSpot, mLimits);
-    mThread = QThread::create([this, batch, paths, mode] {
-        QElapsedTimer sinceProgress;
-        sinceProgress.start();
+    mThread = QThread::create([this, deliver, batch, paths, mode] {
         const int total = int(paths.size());
+        QElapsedTimer sinceFlush;
+        sinceFlush.start();
+        QList<Outcome> pending;
+        int first = 0;
         int done = 0;
-        Q_EMIT progress(0, total);
+        // Outcomes go out in groups a few times a frame, so that thousands of
+        // fonts never flood the receiver's event loop.
+        auto flush = [&] {
+            if (!pending.isEmpty())
+                deliver([this, first, list = std::move(pending)] { Q_EMIT outcomes(first, list); });
+            pending = {};
+            first = done;
+            deliver([this, done, total] { Q_EMIT progress(done, total); });
+            sinceFlush.restart();
+        };
+        deliver([this, total] { Q_EMIT progress(0, total); });
         const Summary summary = batch.Run(
             paths, mode,
-            [&](int index, const Outcome &outcome) {
-                Q_EMIT this->outcome(index, outcome);
+            [&](int, const Outcome &outcome) {
+                pending.append(outcome);
                 ++done;
-                if (sinceProgress.elapsed() >= 50) {
-                    sinceProgress.restart();
-                    Q_EMIT progress(done, total);
-                }
+                if (sinceFlush.elapsed() >= 30)
+                    flush();
             },
             &mStop);
-        Q_EMIT progress(summary.done, total);
-        // Not running any more as far as the receiver of `finished` can tell,
-        // so it may start the next run at once.
-        mBusy = false;
-        Q_EMIT finished(summary);
+        flush();
+        deliver([this, summary] {
+            // Not running any more as far as the receiver of `finished` can
+            // tell, so it may start the next run at once.
+            mBusy = false;
+            Q_EMIT finished(summary);
+        });
     });
     mThread->start();
     return true;
@@ -185,6 +210,13 @@ bool Engine::start(const QList<QByteArray> &paths, Mode mode)
 void Engine::stop()
 {
     mStop = true;
+}
+
+void Engine::cancel()
+{
+    mStop = true;
+    ++mGeneration;
+    mBusy = false;
 }
 
 bool Engine::isRunning() const

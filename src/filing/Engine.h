@@ -54,15 +54,21 @@ public:
 
     // Starts a run over `paths`; false while one is still running.
     bool start(const QList<QByteArray> &paths, Mode mode);
-    // Thread-safe; the run ends after the font in hand.
+    // Thread-safe; the run ends after the font in hand and still tells what
+    // it did.
     void stop();
+    // Stops the run and drops whatever it has yet to tell: nothing of it
+    // arrives after this (a new list replaces the one being planned).
+    void cancel();
     bool isRunning() const;
-    // Blocks until the run in hand has ended (for tools without a window).
+    // Blocks until the run's thread has ended (for tools without a window).
     void wait();
 
 Q_SIGNALS:
-    void outcome(int index, const Filing::Outcome &outcome);
-    // At most every 50 ms, and once at the end.
+    // The outcomes of fonts first, first + 1, ... in list order, a group
+    // every 30 ms or so.
+    void outcomes(int first, const QList<Filing::Outcome> &outcomes);
+    // With every group, and once at the end.
     void progress(int done, int total);
     void finished(const Filing::Summary &summary);
 
@@ -71,6 +77,7 @@ private:
     SpotLimits mLimits;
     std::atomic_bool mStop{false};
     std::atomic_bool mBusy{false};
+    int mGeneration = 0; // touched in the engine's own thread only
     QThread *mThread = nullptr;
 };
 

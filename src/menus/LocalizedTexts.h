@@ -44,6 +44,8 @@ QString kReasonExists();
 QString kReasonMoveFailed();
 QString kNotPutBack();
 QString kUndone();
+QString kToFileCount();
+QString kWillStayCount();
 QString kPutBackCount();
 QString kNotPutBackCount();
 

@@ -101,7 +101,11 @@ Window1::Window1(const QString &spot, QWidget *parent) : QMainWindow(parent), mS
     resize(kContentWidth, kContentHeight + menuBar()->sizeHint().height());
 
     mEngine = new Filing::Engine(mSpot, this);
-    connect(mEngine, &Filing::Engine::outcome, this, &Window1::BatchOutcome);
+    connect(mEngine, &Filing::Engine::outcomes, this,
+            [this](int first, const QList<Filing::Outcome> &outcomes) {
+                for (int i = 0; i < outcomes.size(); ++i)
+                    BatchOutcome(first + i, outcomes.at(i));
+            });
     connect(mEngine, &Filing::Engine::progress, this, &Window1::BatchProgress);
     connect(mEngine, &Filing::Engine::finished, this, &Window1::BatchFinished);
     mUndoStack = new QUndoStack(this);
@@ -248,6 +252,28 @@ void Window1::ListFonts(const QList<QByteArray> &paths)
     ListBox1->SortRows();
     PushButtonRun->setEnabled(true);
     BringFrontmostMe();
+    StartPlan();
+}
+
+void Window1::StartPlan()
+{
+    mEngine->cancel();
+    mPlanToFile = 0;
+    mPlanWillStay = 0;
+    QList<QByteArray> fonts;
+    fonts.reserve(ListBox1->count());
+    for (int row = 0; row < ListBox1->count(); ++row)
+        fonts << ListBox1->RowTag(row);
+    mPlanning = mEngine->start(fonts, Filing::Mode::Plan);
+}
+
+QString Window1::PlanText() const
+{
+    const int n = ListBox1->count();
+    return Localized::Number(n) + QLatin1Char(' ') + (n == 1 ? Localized::kItem() : Localized::kItems())
+           + QStringLiteral(": ") + Localized::kToFileCount().arg(Localized::Number(mPlanToFile))
+           + Localized::kCountSeparator()
+           + Localized::kWillStayCount().arg(Localized::Number(mPlanWillStay));
 }
 
 void Window1::BringFrontmostMe()
@@ -265,11 +291,18 @@ void Window1::PushButtonRun_Action()
     const int rows = ListBox1->count();
     if (rows == 0 || IsBusy())
         return;
+    // The plan is a preview only: the run looks at every font afresh.
+    if (mPlanning) {
+        mEngine->cancel();
+        mPlanning = false;
+    }
     QList<QByteArray> fonts;
     fonts.reserve(rows);
     for (int row = 0; row < rows; ++row) {
         fonts << ListBox1->RowTag(row);
-        ListBox1->ClearRowOutcome(row);
+        // A planned row shows its plan until its outcome replaces it.
+        if (!ListBox1->item(row)->data(myListBox::PlannedRole).toBool())
+            ListBox1->ClearRowOutcome(row);
     }
     mRunMoves.clear();
     if (mEngine->start(fonts, Filing::Mode::File))
@@ -357,6 +390,13 @@ QString summaryText(int filed, int kept)
 void Window1::BatchOutcome(int index, const Filing::Outcome &outcome)
 {
     ListBox1->SetRowOutcome(index, rowOutcomeOf(outcome));
+    if (outcome.planned) {
+        if (outcome.code == Filing::Code::Filed)
+            ++mPlanToFile;
+        else
+            ++mPlanWillStay;
+        return;
+    }
     if (outcome.code == Filing::Code::Filed && !outcome.planned) {
         // The row follows its font, so it can be revealed where it now is.
         ListBox1->SetRowTag(index, outcome.newPath);
@@ -368,10 +408,18 @@ void Window1::BatchProgress(int done, int total)
 {
     if (mFiling)
         Label1->setText(Localized::kProgress().arg(Localized::Number(done), Localized::Number(total)));
+    else if (mPlanning && done > 0)
+        Label1->setText(PlanText());
 }
 
 void Window1::BatchFinished(const Filing::Summary &summary)
 {
+    if (mPlanning) {
+        mPlanning = false;
+        Label1->setText(PlanText());
+        Q_EMIT PlanEnded();
+        return;
+    }
     SetBusy(true, false);
     const int filed = summary.count(Filing::Code::Filed) + summary.count(Filing::Code::AlreadyFiled);
     Label1->setText(summaryText(filed, summary.kept()));

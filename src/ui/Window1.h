@@ -51,8 +51,10 @@ public:
     void PushButtonRun_Action();
     void Run(const QString &fontPath);
     bool IsRunning() const;
-    // Filing, or putting a run back, or filing it again.
+    // Filing, or putting a run back, or filing it again (a plan is no work
+    // that a drop or Run has to wait for).
     bool IsBusy() const;
+    bool IsPlanning() const { return mPlanning; }
     void StopRun();
 
     QUndoStack *UndoStack() const { return mUndoStack; }
@@ -77,6 +79,8 @@ Q_SIGNALS:
     void BatchEnded();
     // An undo or redo has finished moving fonts.
     void MovesEnded();
+    // The plan of the listed fonts is complete.
+    void PlanEnded();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -95,6 +99,8 @@ private:
     void LayOut(const QSize &content);
     QByteArray SelectedExistingFile() const;
     QAction *ShowInFinderItem() const;
+    void StartPlan();
+    QString PlanText() const;
     void BatchOutcome(int index, const Filing::Outcome &outcome);
     void BatchProgress(int done, int total);
     void BatchFinished(const Filing::Summary &summary);
@@ -107,6 +113,9 @@ private:
     QAction *mStopAction = nullptr;
     QThread *mMover = nullptr;
     bool mFiling = false;
+    bool mPlanning = false; // the dry run after a drop: where each font would go
+    int mPlanToFile = 0;
+    int mPlanWillStay = 0;
     bool mMoving = false;
     QList<Filing::Move> mRunMoves;
     Content *mContent = nullptr;

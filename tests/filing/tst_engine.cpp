@@ -353,12 +353,15 @@ private Q_SLOTS:
         QList<QByteArray> fonts;
         for (int i = 0; i < 300; ++i)
             fonts << place(i % 2 ? "latin.ttf" : "korean.ttf", "f" + QByteArray::number(i) + ".ttf");
-        Engine engine(QFile::decodeName(kSpot));
+        // The tool's own protocol, a little slower, so that the stop lands mid-run.
+        const QByteArray tool = at("slow-spot");
+        QVERIFY(writeTool(tool, "shift 2\nfor f; do sleep 0.01; " + kSpot + " -t name=3 \"$f\"; done\n"));
+        Engine engine(QFile::decodeName(tool));
         QHash<int, Outcome> outcomes;
-        connect(&engine, &Engine::outcome, this, [&](int index, const Outcome &o) {
-            outcomes.insert(index, o);
-            if (index == 20)
-                engine.stop();
+        connect(&engine, &Engine::outcomes, this, [&](int first, const QList<Outcome> &list) {
+            for (int i = 0; i < list.size(); ++i)
+                outcomes.insert(first + i, list[i]);
+            engine.stop();
         });
         QSignalSpy finished(&engine, &Engine::finished);
         QVERIFY(engine.start(fonts, Mode::File));

@@ -367,12 +367,13 @@ void TestBatch::windowStaysLiveAndStops()
     for (int row = 0; row < mWindow->ListBox1->count(); ++row) {
         const QByteArray tag = mWindow->ListBox1->RowTag(row);
         QCOMPARE(readAll(tag), original);
-        if (mWindow->ListBox1->RowOutcomeCode(row) == "filed") {
+        const bool planned = mWindow->ListBox1->item(row)->data(myListBox::PlannedRole).toBool();
+        if (mWindow->ListBox1->RowOutcomeCode(row) == "filed" && !planned) {
             ++filed;
             QVERIFY(tag.contains("/DejaVu Sans/"));
             QVERIFY(!QFile::exists(mDir->filePath(names[row])));
         } else {
-            QVERIFY(mWindow->ListBox1->RowOutcomeCode(row).isEmpty());
+            QVERIFY(mWindow->ListBox1->RowOutcomeCode(row).isEmpty() || planned);
             QCOMPARE(QFile::decodeName(tag), mDir->filePath(names[row]));
         }
     }
