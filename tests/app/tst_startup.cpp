@@ -37,7 +37,8 @@ private Q_SLOTS:
     void preferenceFileAcrossRuns();
 
 private:
-    // bin/<name> and share/familyfiler/ with the tool and the translation as asked.
+    // bin/<name>, share/familyfiler/ with the translation and libexec/familyfiler/
+    // with the tool as asked.
     QString install(const QString &name, bool withSpot);
     Run run(const QString &program, const QString &lang, bool quit = false);
     QString prefFile(const QString &name) const
@@ -59,7 +60,8 @@ QString TestStartup::install(const QString &name, bool withSpot)
 {
     const QString bin = mRoot->filePath("tree/bin");
     const QString share = mRoot->filePath("tree/share/familyfiler");
-    if (!QDir().mkpath(bin) || !QDir().mkpath(share))
+    const QString tools = mRoot->filePath("tree/libexec/familyfiler");
+    if (!QDir().mkpath(bin) || !QDir().mkpath(share) || !QDir().mkpath(tools))
         return {};
     const QString program = bin + QLatin1Char('/') + name;
     if (!QFile::copy(QStringLiteral(FF_STARTUP_DRIVER), program))
@@ -67,7 +69,7 @@ QString TestStartup::install(const QString &name, bool withSpot)
     if (!QFile::copy(QStringLiteral(FF_RESOURCES_DIR "/familyfiler_ja.qm"),
                      share + QLatin1String("/familyfiler_ja.qm")))
         return {};
-    if (withSpot && !QFile::link(QStringLiteral(FF_SPOT_PATH), share + QLatin1String("/spot")))
+    if (withSpot && !QFile::link(QStringLiteral(FF_SPOT_PATH), tools + QLatin1String("/spot")))
         return {};
     return program;
 }
