@@ -133,20 +133,24 @@ int usageError(const QByteArray &message)
 }
 
 // "done/total" on standard error, redrawn in place, once a run on a terminal
-// has gone on for a second; cleared before each line of output and at the end.
+// has gone on for a second. When the output lines go to the same terminal the
+// progress line is taken away before each and drawn again after it, so it
+// stays the last line; otherwise it is redrawn at most five times a second.
 class Progress
 {
 public:
-    explicit Progress(int total) : mTotal(total), mOn(::isatty(STDERR_FILENO) == 1)
+    explicit Progress(int total)
+        : mTotal(total), mOn(::isatty(STDERR_FILENO) == 1),
+          mSharesTerminal(mOn && ::isatty(STDOUT_FILENO) == 1)
     {
         mSinceStart.start();
+        mSinceDrawn.start();
     }
-    void clear()
+    // Before a line of output.
+    void makeRoom()
     {
-        if (mShown) {
-            std::fputs("\r\033[K", stderr);
-            mShown = false;
-        }
+        if (mSharesTerminal)
+            erase();
     }
     void update(int done)
     {
@@ -157,12 +161,21 @@ public:
         std::fprintf(stderr, "\r\033[K%s: %d/%d fonts", kName, done, mTotal);
         std::fflush(stderr);
         mShown = true;
-        mSinceDrawn.start();
+        mSinceDrawn.restart();
+    }
+    void erase()
+    {
+        if (mShown) {
+            std::fputs("\r\033[K", stderr);
+            std::fflush(stderr);
+            mShown = false;
+        }
     }
 
 private:
     int mTotal;
     bool mOn;
+    bool mSharesTerminal;
     bool mShown = false;
     QElapsedTimer mSinceStart;
     QElapsedTimer mSinceDrawn;
@@ -316,13 +329,13 @@ int Main(int argc, char **argv)
     const Filing::Summary summary = batch.Run(
         fonts, dryRun ? Filing::Mode::Plan : Filing::Mode::File,
         [&](int index, const Filing::Outcome &outcome) {
-            progress.clear();
+            progress.makeRoom();
             const QByteArray line = (json ? jsonLine(outcome) : textLine(outcome)) + '\n';
             std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
             std::fflush(stdout);
             progress.update(index + 1);
         });
-    progress.clear();
+    progress.erase();
     return summary.kept() > 0 ? SomeKept : AllFiled;
 }
 
