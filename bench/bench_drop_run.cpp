@@ -176,7 +176,7 @@ int main(int argc, char **argv)
             n = arg.toInt();
     }
 
-    const QString spot = Platform::ResourcesFolder() + QLatin1String("/spot");
+    const QString spot = Platform::ToolFolder() + QLatin1String("/spot");
     const QStringList sources = sourceFonts();
     QTemporaryDir work;
     if (sources.isEmpty() || !work.isValid() || !QFileInfo::exists(spot)) {

@@ -20,7 +20,7 @@ std::function<void(QMessageBox &)> alertAnswerer;
 
 QString resourcesFolder()
 {
-    return resourcesFolderOverride.isEmpty() ? Platform::ResourcesFolder()
+    return resourcesFolderOverride.isEmpty() ? Platform::ToolFolder()
                                              : resourcesFolderOverride;
 }
 

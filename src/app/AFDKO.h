@@ -6,14 +6,15 @@
 
 class QMessageBox;
 
-// Finds the `spot` tool in the resources folder at start-up; without it the
+// Finds the `spot` tool in the program's tool folder (Platform::ToolFolder(),
+// where the install links the system's tool) at start-up; without it the
 // program cannot work, says so and quits.
 namespace AFDKO {
 
 // Path of the tool; empty until GetSpot has run.
 extern QString spot;
 
-// Looks for "spot" in the resources folder; shows the alert and quits when it
+// Looks for "spot" in the tool folder; shows the alert and quits when it
 // is not there. Only existence is checked.
 void GetSpot();
 
@@ -26,7 +27,7 @@ QString kQuit();
 // that runs before the event loop checks it and ends the process with code 0.
 bool QuitRequested();
 
-// Test seams. An empty folder restores Platform::ResourcesFolder(); an answerer
+// Test seams. An empty folder restores Platform::ToolFolder(); an answerer
 // gets the fully set-up alert in place of showing it modally.
 void SetResourcesFolderForTesting(const QString &folder);
 void SetAlertAnswererForTesting(std::function<void(QMessageBox &)> answerer);

@@ -3,6 +3,7 @@
 #include "AFDKO.h"
 
 #include "Decode.h"
+#include "FontPaths.h"
 #include "FileTypeGroup1.h"
 #include "LocalizedTexts.h"
 #include "MainMenuBar.h"
@@ -13,10 +14,14 @@
 #include "WindowEx.h"
 
 #include <QAction>
+#include <QCommandLineParser>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <QTranslator>
+
+#include <cstdio>
 
 namespace {
 
@@ -30,7 +35,72 @@ bool loadTranslation(const QString &name, const QString &folder)
     return false;
 }
 
+void setUpParser(QCommandLineParser &parser)
+{
+    parser.setApplicationDescription(App::NoticeText());
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(
+        QStringLiteral("paths"),
+        QStringLiteral("Fonts to list, as if dropped on the window; a folder gives "
+                       "every .otf and .ttf font inside it."),
+        QStringLiteral("[FILE|FOLDER]..."));
+}
+
+QStringList decodedArguments(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
 } // namespace
+
+App::CommandLine App::AnswerInfoOptions(int argc, char **argv)
+{
+    CommandLine line;
+    QCommandLineParser parser;
+    setUpParser(parser);
+    // Unknown options are not errors yet: Qt's own (-platform ...) are taken
+    // out only by the application object.
+    parser.parse(decodedArguments(argc, argv));
+    const bool help = parser.isSet(QStringLiteral("help"))
+                      || parser.isSet(QStringLiteral("help-all"));
+    if (!help && !parser.isSet(QStringLiteral("version")))
+        return line;
+    // A core application names the program in the help text and needs no display.
+    QCoreApplication core(argc, argv);
+    QCoreApplication::setApplicationVersion(VersionText());
+    const QString text = help ? parser.helpText()
+                              : Platform::ExecutableName() + QLatin1Char(' ') + VersionText()
+                                    + QLatin1Char('\n');
+    std::fputs(text.toLocal8Bit().constData(), stdout);
+    line.answered = true;
+    return line;
+}
+
+App::CommandLine App::ReadCommandLine(int argc, char **argv)
+{
+    CommandLine line;
+    QCommandLineParser parser;
+    setUpParser(parser);
+    if (!parser.parse(decodedArguments(argc, argv))) {
+        line.error = parser.errorText();
+        line.exitCode = 2;
+        return line;
+    }
+    // The parser's strings are decoded; the paths are taken as argv's bytes.
+    bool optionsEnd = false;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (!optionsEnd && argument == "--")
+            optionsEnd = true;
+        else if (optionsEnd || argument == "-" || !argument.startsWith('-'))
+            line.paths << Filing::AbsolutePath(argument);
+    }
+    return line;
+}
 
 QString App::VersionText()
 {
@@ -50,8 +120,30 @@ int App::Main(int &argc, char **argv)
     // light or dark scheme, so nothing needs switching on here.
     FileTypeGroup1::Register();
 
+    const CommandLine info = AnswerInfoOptions(argc, argv);
+    if (info.answered)
+        return info.exitCode;
+
     App app(argc, argv);
     app.setApplicationVersion(VersionText());
+    const CommandLine line = ReadCommandLine(argc, argv);
+    if (!line.error.isEmpty()) {
+        std::fputs((Platform::ExecutableName() + QLatin1String(": ") + line.error
+                    + QLatin1Char('\n')).toLocal8Bit().constData(),
+                    stderr);
+        return line.exitCode;
+    }
+    // The desktop entry (and the icon theme) know the program by its id; the
+    // icon is also built in for desktops that do not look it up.
+    setDesktopFileName(QString::fromLatin1(AppId));
+    QIcon icon = QIcon::fromTheme(QString::fromLatin1(AppId));
+    if (icon.isNull()) {
+        // Resources in a static library are linked only when asked for.
+        Q_INIT_RESOURCE(icons);
+        for (const int size : {16, 24, 32, 48, 64, 128, 256})
+            icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
+    }
+    setWindowIcon(icon);
     // Before anything reads a text: the menu bar reads its captions once.
     InstallTranslations(Platform::ResourcesFolder());
     RegExVelk::SetReporter([](const QString &message) {
@@ -71,6 +163,8 @@ int App::Main(int &argc, char **argv)
 
     Window1 window(AFDKO::spot);
     window.show();
+    if (!line.paths.isEmpty())
+        window.ListFonts(line.paths);
     const int exitCode = app.exec();
     // Should the loop end with the window still open, its bounds are still
     // recorded before the settings are saved.

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QApplication>
+#include <QByteArray>
+#include <QList>
 #include <QString>
 
 // The application object: version data, the About command, and the Open and
@@ -17,7 +19,25 @@ public:
     static QString VersionText();
     static QString NoticeText();
 
+    // Reverse-DNS id: the desktop entry's, the icon's and the metainfo's name.
+    static constexpr const char *AppId = "io.github.familyfiler.FamilyFiler";
+
     App(int &argc, char **argv);
+
+    // What the command line asks of a start.
+    struct CommandLine
+    {
+        bool answered = false;   // --help or --version printed: end with exitCode
+        int exitCode = 0;
+        QString error;           // a usage error: say it, end with exitCode
+        QList<QByteArray> paths; // files and folders to list, as the raw bytes given
+    };
+    // --help and --version, answered before any window system is needed (no
+    // application object may exist yet); Qt's own options are left alone.
+    static CommandLine AnswerInfoOptions(int argc, char **argv);
+    // The files and folders to list, once the application object has taken
+    // Qt's own options out of argv.
+    static CommandLine ReadCommandLine(int argc, char **argv);
 
     // The whole run: start-up in its fixed order, the main window, the event
     // loop and the end. main() calls only this.

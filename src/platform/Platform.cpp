@@ -17,6 +17,12 @@ QString ResourcesFolder()
                            + QLatin1String("/../share/familyfiler"));
 }
 
+QString ToolFolder()
+{
+    return QDir::cleanPath(QCoreApplication::applicationDirPath()
+                           + QLatin1String("/../libexec/familyfiler"));
+}
+
 QString ExecutableName()
 {
     return QFileInfo(QCoreApplication::applicationFilePath()).fileName();

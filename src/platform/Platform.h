@@ -7,8 +7,14 @@
 // called, and a way to run one command line through the system shell.
 namespace Platform {
 
-// <folder of the executable>/../share/familyfiler, in the build tree and installed alike.
+// <folder of the executable>/../share/familyfiler, in the build tree and installed alike:
+// the translations.
 QString ResourcesFolder();
+
+// <folder of the executable>/../libexec/familyfiler: where the `spot` tool is
+// reached (a link to the system's), kept apart from share/ because it is
+// architecture-dependent.
+QString ToolFolder();
 
 // File name of the running executable, exactly as the file system has it.
 QString ExecutableName();

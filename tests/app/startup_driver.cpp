@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
@@ -78,6 +79,13 @@ void watch()
             say(QStringLiteral("window-bounds"), QStringLiteral("%1,%2,%3,%4")
                                                      .arg(at.x()).arg(at.y())
                                                      .arg(size.width()).arg(size.height()));
+            // The fonts the window lists, in its order.
+            if (const auto *list = window->findChild<QListWidget *>()) {
+                for (int row = 0; row < list->count(); ++row)
+                    say(QStringLiteral("listed"), list->item(row)->text());
+            }
+            say(QStringLiteral("window-icon"), window->windowIcon().isNull()
+                                                   ? QStringLiteral("none") : QStringLiteral("set"));
             auto *about = window->findChild<QAction *>(QStringLiteral("AppAbout"));
             say(QStringLiteral("about-caption"), about ? about->text() : QStringLiteral("<none>"));
             if (about)

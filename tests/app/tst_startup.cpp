@@ -35,11 +35,17 @@ private Q_SLOTS:
     void startAndClose();
     void preferenceFileAcrossRuns_data();
     void preferenceFileAcrossRuns();
+    void listsFontsGivenOnCommandLine();
+    void helpAndVersionNeedNoDisplay_data();
+    void helpAndVersionNeedNoDisplay();
 
 private:
-    // bin/<name> and share/familyfiler/ with the tool and the translation as asked.
+    // bin/<name>, share/familyfiler/ with the translation and libexec/familyfiler/
+    // with the tool as asked.
     QString install(const QString &name, bool withSpot);
-    Run run(const QString &program, const QString &lang, bool quit = false);
+    // `display`: offscreen; without it no platform can open a window.
+    Run run(const QString &program, const QString &lang, bool quit = false,
+            const QStringList &arguments = {}, bool display = true);
     QString prefFile(const QString &name) const
     {
         return mRoot->filePath(QStringLiteral("home/config/%1/%1.pref").arg(name));
@@ -59,7 +65,8 @@ QString TestStartup::install(const QString &name, bool withSpot)
 {
     const QString bin = mRoot->filePath("tree/bin");
     const QString share = mRoot->filePath("tree/share/familyfiler");
-    if (!QDir().mkpath(bin) || !QDir().mkpath(share))
+    const QString tools = mRoot->filePath("tree/libexec/familyfiler");
+    if (!QDir().mkpath(bin) || !QDir().mkpath(share) || !QDir().mkpath(tools))
         return {};
     const QString program = bin + QLatin1Char('/') + name;
     if (!QFile::copy(QStringLiteral(FF_STARTUP_DRIVER), program))
@@ -67,15 +74,21 @@ QString TestStartup::install(const QString &name, bool withSpot)
     if (!QFile::copy(QStringLiteral(FF_RESOURCES_DIR "/familyfiler_ja.qm"),
                      share + QLatin1String("/familyfiler_ja.qm")))
         return {};
-    if (withSpot && !QFile::link(QStringLiteral(FF_SPOT_PATH), share + QLatin1String("/spot")))
+    if (withSpot && !QFile::link(QStringLiteral(FF_SPOT_PATH), tools + QLatin1String("/spot")))
         return {};
     return program;
 }
 
-Run TestStartup::run(const QString &program, const QString &lang, bool quit)
+Run TestStartup::run(const QString &program, const QString &lang, bool quit,
+                     const QStringList &arguments, bool display)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (!display) {
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    }
     env.insert(QStringLiteral("LANG"), lang);
     env.insert(QStringLiteral("LC_ALL"), QString());
     env.insert(QStringLiteral("LC_MESSAGES"), QString());
@@ -90,7 +103,7 @@ Run TestStartup::run(const QString &program, const QString &lang, bool quit)
     QProcess process;
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(mRoot->path());
-    process.start(program, {});
+    process.start(program, arguments);
     Run result;
     if (!process.waitForFinished(90000)) {
         process.kill();
@@ -246,6 +259,60 @@ void TestStartup::preferenceFileAcrossRuns()
     const Run second = run(program, QStringLiteral("C.UTF-8"));
     QCOMPARE(second.exitCode, 0);
     QCOMPARE(second.seen.value("window-bounds"), opened);
+}
+
+void TestStartup::listsFontsGivenOnCommandLine()
+{
+    const QString program = install(QStringLiteral("familyfiler"), true);
+    QVERIFY(!program.isEmpty());
+    // A font, and a folder whose fonts are found at any depth; its link and
+    // its other files are left out.
+    const QString fonts = mRoot->filePath("fonts");
+    QVERIFY(QDir().mkpath(fonts + QLatin1String("/deep/er")));
+    QVERIFY(QDir().mkpath(mRoot->filePath("elsewhere")));
+    const QString latin = QStringLiteral(FF_FIXTURES_DIR "/latin.ttf");
+    QVERIFY(QFile::copy(latin, fonts + QLatin1String("/Font10.ttf")));
+    QVERIFY(QFile::copy(latin, fonts + QLatin1String("/font9.TTF")));
+    QVERIFY(QFile::copy(latin, fonts + QLatin1String("/deep/er/alpha.otf")));
+    QVERIFY(QFile::copy(latin, fonts + QLatin1String("/notes.txt")));
+    QVERIFY(QFile::copy(latin, mRoot->filePath("elsewhere/hidden.ttf")));
+    QVERIFY(QFile::link(mRoot->filePath("elsewhere"), fonts + QLatin1String("/linked")));
+    QVERIFY(QFile::copy(latin, mRoot->filePath("single.otf")));
+
+    // Relative to the folder the program starts in.
+    const Run r = run(program, QStringLiteral("C.UTF-8"), false,
+                      {QStringLiteral("single.otf"), fonts});
+    QCOMPARE(r.exitCode, 0);
+    // In the order the driver saw them (the hash keeps no order).
+    QStringList listed;
+    for (const QString &line : r.output.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("listed: ")))
+            listed << line.mid(8);
+    }
+    QCOMPARE(listed,
+             (QStringList{QStringLiteral("alpha.otf"), QStringLiteral("font9.TTF"),
+                          QStringLiteral("Font10.ttf"), QStringLiteral("single.otf")}));
+    QCOMPARE(r.seen.value("window-icon"), QStringLiteral("set"));
+}
+
+void TestStartup::helpAndVersionNeedNoDisplay_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("--version") << "--version" << "familyfiler 3.2.2";
+    QTest::newRow("-v") << "-v" << "familyfiler 3.2.2";
+    QTest::newRow("--help") << "--help" << "[FILE|FOLDER]...";
+}
+
+void TestStartup::helpAndVersionNeedNoDisplay()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, expected);
+    const Run r = run(QStringLiteral(FF_APP_BINARY), QStringLiteral("C.UTF-8"), false, {option},
+                      false);
+    QCOMPARE(r.status, QProcess::NormalExit);
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY2(r.output.contains(expected), qPrintable(r.output));
 }
 
 QTEST_MAIN(TestStartup)

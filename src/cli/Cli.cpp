@@ -1,0 +1,342 @@
+#include "Cli.h"
+
+#include "Engine.h"
+#include "FontPaths.h"
+#include "Outcome.h"
+#include "Platform.h"
+
+#include <QCollator>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLocale>
+#include <QSet>
+
+#include <algorithm>
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Cli {
+
+namespace {
+
+const char kName[] = "familyfiler-cli";
+
+const char kHelp[] =
+    "Usage: familyfiler-cli [--dry-run] [--json] PATH...\n"
+    "\n"
+    "Files each .otf and .ttf font into a folder named after its family, made\n"
+    "next to the font, exactly as the familyfiler window's Run does. A PATH that\n"
+    "is a folder gives every font inside it at any depth (symbolic links are not\n"
+    "followed). Fonts are taken in Finder order of their full paths. A font that\n"
+    "cannot be filed stays where it is; nothing is ever overwritten.\n"
+    "\n"
+    "Options:\n"
+    "  -n, --dry-run  change nothing; tell where each font would go\n"
+    "  --json         one JSON object per line (JSON Lines) in place of text:\n"
+    "                 {\"path\": ..., \"status\": \"filed\"|\"would-file\"|\"already-filed\"|\"kept\",\n"
+    "                  \"to\": ... (filed, would-file), \"reason\": ... (kept)}\n"
+    "                 Paths are absolute. A byte of a path that is not valid UTF-8\n"
+    "                 is written as the escape \\udcXX (XX its value, 80 to ff),\n"
+    "                 as Python's os.fsdecode does: os.fsencode gives the bytes back.\n"
+    "  -h, --help     show this help and exit\n"
+    "  --version      show the version and exit\n"
+    "\n"
+    "Reasons a font is kept: tool-failed, no-name, unsafe-name, blocked, exists,\n"
+    "move-failed, gone.\n"
+    "\n"
+    "Exit status: 0 when every font was filed, would be, or already was; 1 when\n"
+    "any font was kept; 2 for a usage error or when the spot tool (Debian package\n"
+    "afdko-bin) is missing.\n";
+
+// Bytes of the valid UTF-8 sequence at `at`, or 0. Overlong forms, surrogates
+// and values past U+10FFFF are not valid, as in Python's decoder.
+int validSequence(const QByteArray &bytes, qsizetype at)
+{
+    const auto byte = [&](qsizetype i) -> int {
+        return i < bytes.size() ? static_cast<unsigned char>(bytes.at(i)) : -1;
+    };
+    const auto cont = [&](qsizetype i, int low = 0x80, int high = 0xbf) {
+        const int b = byte(i);
+        return b >= low && b <= high;
+    };
+    const int lead = byte(at);
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xc2 && lead <= 0xdf)
+        return cont(at + 1) ? 2 : 0;
+    if (lead >= 0xe0 && lead <= 0xef) {
+        const int low = lead == 0xe0 ? 0xa0 : 0x80;
+        const int high = lead == 0xed ? 0x9f : 0xbf;
+        return cont(at + 1, low, high) && cont(at + 2) ? 3 : 0;
+    }
+    if (lead >= 0xf0 && lead <= 0xf4) {
+        const int low = lead == 0xf0 ? 0x90 : 0x80;
+        const int high = lead == 0xf4 ? 0x8f : 0xbf;
+        return cont(at + 1, low, high) && cont(at + 2) && cont(at + 3) ? 4 : 0;
+    }
+    return 0;
+}
+
+void appendHex4(QByteArray &out, int value)
+{
+    static const char digits[] = "0123456789abcdef";
+    out += "\\u";
+    for (int shift = 12; shift >= 0; shift -= 4)
+        out += digits[(value >> shift) & 0xf];
+}
+
+QByteArray textLine(const Filing::Outcome &o)
+{
+    const QByteArray path = Filing::DisplayText(o.path).toUtf8();
+    const QByteArray to = Filing::DisplayText(o.newPath).toUtf8();
+    switch (o.code) {
+    case Filing::Code::Filed:
+        return (o.planned ? "would file: " : "filed: ") + path + " -> " + to;
+    case Filing::Code::AlreadyFiled:
+        return "already filed: " + path;
+    default:
+        return QByteArray("kept (") + Filing::CodeName(o.code) + "): " + path;
+    }
+}
+
+QByteArray jsonLine(const Filing::Outcome &o)
+{
+    QByteArray line = "{\"path\": " + JsonString(o.path) + ", \"status\": ";
+    switch (o.code) {
+    case Filing::Code::Filed:
+        line += o.planned ? "\"would-file\"" : "\"filed\"";
+        line += ", \"to\": " + JsonString(o.newPath);
+        break;
+    case Filing::Code::AlreadyFiled:
+        line += "\"already-filed\"";
+        break;
+    default:
+        line += QByteArray("\"kept\", \"reason\": \"") + Filing::CodeName(o.code) + '"';
+        break;
+    }
+    return line + '}';
+}
+
+void printError(const QByteArray &message)
+{
+    const QByteArray line = QByteArray(kName) + ": " + message + '\n';
+    std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
+}
+
+int usageError(const QByteArray &message)
+{
+    printError(message);
+    printError("try 'familyfiler-cli --help'");
+    return Usage;
+}
+
+// "done/total" on standard error, redrawn in place, once a run on a terminal
+// has gone on for a second. When the output lines go to the same terminal the
+// progress line is taken away before each and drawn again after it, so it
+// stays the last line; otherwise it is redrawn at most five times a second.
+class Progress
+{
+public:
+    explicit Progress(int total)
+        : mTotal(total), mOn(::isatty(STDERR_FILENO) == 1),
+          mSharesTerminal(mOn && ::isatty(STDOUT_FILENO) == 1)
+    {
+        mSinceStart.start();
+        mSinceDrawn.start();
+    }
+    // Before a line of output.
+    void makeRoom()
+    {
+        if (mSharesTerminal)
+            erase();
+    }
+    void update(int done)
+    {
+        if (!mOn || mSinceStart.elapsed() < 1000)
+            return;
+        if (mShown && mSinceDrawn.elapsed() < 200)
+            return;
+        std::fprintf(stderr, "\r\033[K%s: %d/%d fonts", kName, done, mTotal);
+        std::fflush(stderr);
+        mShown = true;
+        mSinceDrawn.restart();
+    }
+    void erase()
+    {
+        if (mShown) {
+            std::fputs("\r\033[K", stderr);
+            std::fflush(stderr);
+            mShown = false;
+        }
+    }
+
+private:
+    int mTotal;
+    bool mOn;
+    bool mSharesTerminal;
+    bool mShown = false;
+    QElapsedTimer mSinceStart;
+    QElapsedTimer mSinceDrawn;
+};
+
+} // namespace
+
+QByteArray JsonString(const QByteArray &bytes)
+{
+    QByteArray out;
+    out.reserve(bytes.size() + 2);
+    out += '"';
+    for (qsizetype i = 0; i < bytes.size();) {
+        const int n = validSequence(bytes, i);
+        if (n == 0) {
+            appendHex4(out, 0xdc00 | static_cast<unsigned char>(bytes.at(i)));
+            ++i;
+            continue;
+        }
+        if (n == 1) {
+            const char c = bytes.at(i);
+            if (c == '"' || c == '\\') {
+                out += '\\';
+                out += c;
+            } else if (c == '\n') {
+                out += "\\n";
+            } else if (c == '\t') {
+                out += "\\t";
+            } else if (static_cast<unsigned char>(c) < 0x20) {
+                appendHex4(out, c);
+            } else {
+                out += c;
+            }
+        } else {
+            out += bytes.mid(i, n);
+        }
+        i += n;
+    }
+    out += '"';
+    return out;
+}
+
+// TODO(merge): the shared Finder ordering (src/text/FinderOrder) replaces this.
+void SortInFinderOrder(QList<QByteArray> &paths)
+{
+    // Qt's collator ignores numeric mode under the C locale; C and POSIX get
+    // English collation, which honours it.
+    QLocale locale;
+    if (locale.language() == QLocale::C)
+        locale = QLocale(QLocale::English, QLocale::UnitedStates);
+    QCollator primary(locale);
+    primary.setNumericMode(true);
+    primary.setCaseSensitivity(Qt::CaseInsensitive);
+    QCollator tieBreak(locale);
+    tieBreak.setNumericMode(true);
+    tieBreak.setCaseSensitivity(Qt::CaseSensitive);
+
+    struct Entry
+    {
+        QByteArray path;
+        QString text;
+        QCollatorSortKey key;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(size_t(paths.size()));
+    for (const QByteArray &path : paths) {
+        const QString text = Filing::DisplayText(path);
+        entries.push_back({path, text, primary.sortKey(text)});
+    }
+    std::sort(entries.begin(), entries.end(), [&](const Entry &a, const Entry &b) {
+        if (const int c = a.key.compare(b.key))
+            return c < 0;
+        if (const int c = tieBreak.compare(a.text, b.text))
+            return c < 0;
+        if (const int c = QString::compare(a.text, b.text, Qt::CaseSensitive))
+            return c < 0;
+        return a.path < b.path;
+    });
+    for (size_t i = 0; i < entries.size(); ++i)
+        paths[qsizetype(i)] = entries[i].path;
+}
+
+int Main(int argc, char **argv)
+{
+    // The raw bytes, before anything decodes them: names that are not UTF-8
+    // must reach the file system unchanged.
+    QList<QByteArray> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QByteArray(argv[i]);
+
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QString::fromLatin1(kName));
+    QCoreApplication::setApplicationVersion(QStringLiteral(FAMILYFILER_VERSION));
+
+    bool dryRun = false;
+    bool json = false;
+    bool optionsEnd = false;
+    QList<QByteArray> named;
+    for (const QByteArray &argument : std::as_const(arguments)) {
+        if (optionsEnd || argument == "-" || !argument.startsWith('-')) {
+            named << argument;
+        } else if (argument == "--") {
+            optionsEnd = true;
+        } else if (argument == "-h" || argument == "--help") {
+            std::fputs(kHelp, stdout);
+            return AllFiled;
+        } else if (argument == "--version") {
+            std::printf("%s %s\n", kName, FAMILYFILER_VERSION);
+            return AllFiled;
+        } else if (argument == "-n" || argument == "--dry-run") {
+            dryRun = true;
+        } else if (argument == "--json") {
+            json = true;
+        } else {
+            return usageError("unknown option " + argument);
+        }
+    }
+    if (named.isEmpty())
+        return usageError("no PATH given");
+
+    // Every path is checked before any font moves: a mistyped one stops the
+    // run while nothing has changed yet.
+    QList<QByteArray> absolute;
+    for (const QByteArray &path : std::as_const(named)) {
+        struct stat info;
+        if (::lstat(path.constData(), &info) != 0)
+            return usageError(path + ": no such file or folder");
+        absolute << Filing::AbsolutePath(path);
+    }
+
+    const QByteArray spot = QFile::encodeName(Platform::ToolFolder()) + "/spot";
+    if (::access(spot.constData(), X_OK) != 0) {
+        printError("the font tool spot is missing (looked for " + spot
+                   + "); install the Debian package afdko-bin");
+        return Usage;
+    }
+
+    // A font named twice, or given and inside a given folder, is filed once.
+    QList<QByteArray> fonts;
+    QSet<QByteArray> seen;
+    for (const QByteArray &font : Filing::CollectFonts(absolute)) {
+        if (!seen.contains(font)) {
+            seen.insert(font);
+            fonts << font;
+        }
+    }
+    SortInFinderOrder(fonts);
+
+    Progress progress(int(fonts.size()));
+    const Filing::Batch batch(spot);
+    const Filing::Summary summary = batch.Run(
+        fonts, dryRun ? Filing::Mode::Plan : Filing::Mode::File,
+        [&](int index, const Filing::Outcome &outcome) {
+            progress.makeRoom();
+            const QByteArray line = (json ? jsonLine(outcome) : textLine(outcome)) + '\n';
+            std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+            std::fflush(stdout);
+            progress.update(index + 1);
+        });
+    progress.erase();
+    return summary.kept() > 0 ? SomeKept : AllFiled;
+}
+
+} // namespace Cli

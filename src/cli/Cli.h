@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+
+// familyfiler-cli: files fonts (or tells where they would go) without a
+// window, on the same engine as the window's Run.
+namespace Cli {
+
+enum ExitStatus {
+    AllFiled = 0, // every font filed, would be, or already was
+    SomeKept = 1, // at least one font stayed where it was
+    Usage = 2,    // bad arguments, or the tool is missing
+};
+
+// The bytes as a JSON string, quotes included. Valid UTF-8 is written as it
+// is (with JSON's escapes for quotes, backslashes and control characters);
+// each byte that is not part of valid UTF-8 becomes \udcXX, the surrogate
+// escape Python's os.fsdecode uses, so os.fsencode gives the bytes back.
+QByteArray JsonString(const QByteArray &bytes);
+
+// Sorts paths in Finder order of their full text: numbers by value, case
+// ignored, then case, then the raw bytes.
+// TODO(merge): swap for the shared ordering in src/text/FinderOrder once it lands.
+void SortInFinderOrder(QList<QByteArray> &paths);
+
+// The whole program; argv is read as the raw bytes the shell gave.
+int Main(int argc, char **argv);
+
+} // namespace Cli
