@@ -21,6 +21,7 @@ QString kZoom();
 QString kBringAllToFront();
 QString kHelp();
 QString kLang(); // language code, never shown: "ja" puts the About caption in Japanese order
+QString kAddFonts();
 } // namespace LocalizedMenu
 
 namespace Localized {
@@ -30,6 +31,9 @@ QString kItems();
 QString Completed();
 QString kFiledCount();    // "%1 filed"
 QString kNotFiledCount(); // "%1 not filed"
+QString kDropHint();      // drawn in the empty list
+QString kAddFontsTitle(); // the file dialog's title
+QString kFontFiles();     // the file dialog's filter name
 
 // A count as the user's language writes numbers ("2,995").
 QString Number(int n);

@@ -43,4 +43,5 @@ private:
                      const char *shortcut = nullptr);
     void AddSeparator(QMenu *menu, const char *name);
     bool IsShortcut(const QKeyEvent *event) const;
+    bool OpenFirstMenu(const QKeyEvent *event);
 };
