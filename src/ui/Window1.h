@@ -40,6 +40,10 @@ public:
     // inside them), exactly as a drop of those paths would.
     void ListFonts(const QList<QByteArray> &paths);
     void BringFrontmostMe();
+    // File > Add Fonts…: lists what the file dialog gives, exactly as a drop of it.
+    void AddFonts();
+    // Takes the selected rows off the list (never a file).
+    void RemoveSelectedRows();
 
     // Starts filing every listed font, in list order, off the window's
     // thread; the label tells the outcome at the end.
@@ -74,6 +78,8 @@ private:
     QByteArray SelectedExistingFile() const;
     QAction *ShowInFinderItem() const;
     void BatchFinished(const Filing::Summary &summary);
+    void ShowFirstRow();
+    void ConnectListKeys();
 
     QString mSpot;
     Filing::Engine *mEngine = nullptr;

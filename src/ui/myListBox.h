@@ -20,7 +20,7 @@ public:
     // font's path as the file system's bytes.
     void AddRow(const QString &name, const QIcon &icon, const QByteArray &tag);
     QByteArray RowTag(int row) const;
-    // The selected row, or -1.
+    // One of the selected rows (the first selected), or -1.
     int SelectedRow() const;
     // Ascending Finder order of the row texts.
     void SortRows();
@@ -35,9 +35,17 @@ public:
 Q_SIGNALS:
     // Drops over the list belong to the window.
     void Dropped(const QMimeData *data);
+    // Delete was pressed with rows selected; the window decides what goes.
+    void DeletePressed();
 
 protected:
+    void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+
+private:
+    // The centred, dimmed invitation drawn while the list is empty.
+    void PaintEmptyHint();
 };
