@@ -15,6 +15,21 @@ const char kAutoEnabled[] = "AutoEnabled";
 
 } // namespace
 
+// Watches the application's key events for the bar. A separate object, because
+// QMenuBar installs itself as an application filter while Alt is held and
+// removes itself afterwards, which would remove the bar's own watch with it.
+class MainMenuBar::KeyWatch : public QObject
+{
+public:
+    explicit KeyWatch(MainMenuBar *bar) : QObject(bar), mBar(bar) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override { return mBar->AppEvent(watched, event); }
+
+private:
+    MainMenuBar *mBar;
+};
+
 MainMenuBar *MainMenuBar::Instance()
 {
     static QPointer<MainMenuBar> instance;
@@ -66,7 +81,7 @@ MainMenuBar::MainMenuBar(QWidget *parent) : QMenuBar(parent)
     UpdateMenuItems();
     // Shortcuts are matched after the focus widget has seen ShortcutOverride;
     // watching that event lets the items be brought up to date in time.
-    QCoreApplication::instance()->installEventFilter(this);
+    QCoreApplication::instance()->installEventFilter(new KeyWatch(this));
 }
 
 QMenu *MainMenuBar::AddMenu(const char *name, const QString &caption)
@@ -138,7 +153,7 @@ bool MainMenuBar::OpenFirstMenu(const QKeyEvent *event)
     return true;
 }
 
-bool MainMenuBar::eventFilter(QObject *watched, QEvent *event)
+bool MainMenuBar::AppEvent(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress
         && (watched == QGuiApplication::focusObject() || watched == QGuiApplication::focusWindow())
@@ -150,5 +165,5 @@ bool MainMenuBar::eventFilter(QObject *watched, QEvent *event)
         && (watched == QGuiApplication::focusObject() || watched == QGuiApplication::focusWindow())
         && IsShortcut(static_cast<QKeyEvent *>(event)))
         UpdateMenuItems();
-    return QMenuBar::eventFilter(watched, event);
+    return false;
 }

@@ -199,18 +199,23 @@ void TestMainMenuBar::mnemonicsAreUniqueInEachMenu()
 
 void TestMainMenuBar::keyboardOpensMenus_data()
 {
+    QTest::addColumn<bool>("altFirst"); // Alt pressed and released alone, then Escape
     QTest::addColumn<QKeyCombination>("key");
     QTest::addColumn<QString>("menu");
     // F10 is not something Qt's bar does by itself outside Windows.
-    QTest::newRow("F10") << QKeyCombination(Qt::Key_F10) << "FileMenu";
-    QTest::newRow("Alt+F") << QKeyCombination(Qt::AltModifier, Qt::Key_F) << "FileMenu";
-    QTest::newRow("Alt+E") << QKeyCombination(Qt::AltModifier, Qt::Key_E) << "EditMenu";
-    QTest::newRow("Alt+W") << QKeyCombination(Qt::AltModifier, Qt::Key_W) << "WindowMenu";
-    QTest::newRow("Alt+H") << QKeyCombination(Qt::AltModifier, Qt::Key_H) << "HelpMenu";
+    QTest::newRow("F10") << false << QKeyCombination(Qt::Key_F10) << "FileMenu";
+    // Qt's bar watches the application while Alt is down and stops watching
+    // afterwards; F10 must still work then.
+    QTest::newRow("F10 after Alt alone") << true << QKeyCombination(Qt::Key_F10) << "FileMenu";
+    QTest::newRow("Alt+F") << false << QKeyCombination(Qt::AltModifier, Qt::Key_F) << "FileMenu";
+    QTest::newRow("Alt+E") << false << QKeyCombination(Qt::AltModifier, Qt::Key_E) << "EditMenu";
+    QTest::newRow("Alt+W") << false << QKeyCombination(Qt::AltModifier, Qt::Key_W) << "WindowMenu";
+    QTest::newRow("Alt+H") << false << QKeyCombination(Qt::AltModifier, Qt::Key_H) << "HelpMenu";
 }
 
 void TestMainMenuBar::keyboardOpensMenus()
 {
+    QFETCH(bool, altFirst);
     QFETCH(QKeyCombination, key);
     QFETCH(QString, menu);
 
@@ -227,7 +232,13 @@ void TestMainMenuBar::keyboardOpensMenus()
     QMenu *expected = bar->Item<QMenu>(menu);
     QVERIFY(expected);
     QVERIFY(!expected->isVisible());
-    QTest::keyClick(field, key.key(), key.keyboardModifiers());
+    if (altFirst) {
+        QTest::keyPress(field, Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyRelease(field, Qt::Key_Alt, Qt::NoModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!expected->isVisible());
+    }
+    QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
     QTRY_VERIFY(expected->isVisible());
     QCOMPARE(bar->activeAction(), expected->menuAction());
     // The key reached the bar, not the field.
