@@ -48,8 +48,7 @@ private:
             bool folder = false;
             for (const QString &path : chosen)
                 folder = folder || QFileInfo(path).isDir();
-            // A single folder typed or picked as the current one is still entered,
-            // so that Open on the folder being shown does not end the dialog by accident.
+            // Open with nothing picked names the folder being shown; that ends nothing.
             const bool current = chosen.size() == 1
                                  && QDir(chosen.first()) == mDialog->directory();
             // QDialog's own slots: QFileDialog keeps its overrides protected.

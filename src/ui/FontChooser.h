@@ -13,8 +13,9 @@ namespace FontChooser {
 
 // Asks for fonts (several at once, .otf and .ttf shown) or folders, and gives
 // the chosen paths as the file system's bytes; empty when cancelled. The
-// platform's own dialog is used where there is one; in Qt's dialog, Open with
-// folders selected takes those folders rather than going into them.
+// platform's own dialog is used where there is one (those pick files only); in
+// Qt's dialog, Open with folders selected takes those folders rather than going
+// into them, and a double-click still goes into a folder.
 QList<QByteArray> Choose(QWidget *parent);
 
 // Test seam: an answer given in place of showing any dialog.
