@@ -1,6 +1,7 @@
 // Drop and batch figures on a real main window (offscreen):
-//   familyfiler_bench [N] [--no-batch]
-// makes N copies (hard links) of the DejaVu fonts, drops them, times the
+//   familyfiler_bench [N] [--no-batch] [--folders]
+// makes N copies (hard links) of the DejaVu fonts, drops them (with
+// --folders: spread over nested folders, dropping the top one), times the
 // listing (icons and sort included), runs the window's batch while a 10 ms
 // timer on the window's thread records its longest wait, and times, over
 // copies of their own, a plain sequential `sh -c "spot -t name=3 'font'"`
@@ -63,6 +64,23 @@ QStringList makeCopies(const QString &folder, const QStringList &sources, int n)
     return copies;
 }
 
+// N copies spread over folders of 100, two levels deep under `folder`, next to
+// a non-font in each, as a font collection on disk tends to be.
+QStringList makeNestedCopies(const QString &folder, const QStringList &sources, int n)
+{
+    QStringList copies;
+    constexpr int perFolder = 100;
+    for (int first = 0; first < n; first += perFolder) {
+        const int group = first / perFolder;
+        const QString inner = QStringLiteral("%1/set%2/family%3").arg(folder).arg(group / 10).arg(group);
+        copies << makeCopies(inner, sources, qMin(perFolder, n - first));
+        QFile readme(inner + QStringLiteral("/README.txt"));
+        if (readme.open(QIODevice::WriteOnly))
+            readme.write("not a font\n");
+    }
+    return copies;
+}
+
 double drop(Window1 &window, const QStringList &files)
 {
     QMimeData data;
@@ -107,14 +125,13 @@ double plainLoop(const QString &spot, const QStringList &fonts, const QString &i
     return timer.nsecsElapsed() / 1e6;
 }
 
-int filedUnder(const QString &folder)
+// Fonts no longer where they were dropped: moved into their family folders.
+int movedAway(const QStringList &fonts)
 {
-    int filed = 0;
-    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        if (QFileInfo(it.next()).dir() != QDir(folder))
-            ++filed;
-    return filed;
+    int moved = 0;
+    for (const QString &font : fonts)
+        moved += QFileInfo::exists(font) ? 0 : 1;
+    return moved;
 }
 
 double fontToolsOrganiser(const QStringList &fonts)
@@ -167,9 +184,12 @@ int main(int argc, char **argv)
     int n = 1000;
     bool batch = true;
     bool engineAlone = false;
+    bool folders = false;
     for (const QString &arg : args) {
         if (arg == QLatin1String("--no-batch"))
             batch = false;
+        else if (arg == QLatin1String("--folders"))
+            folders = true;
         else if (arg == QLatin1String("--engine-only"))
             engineAlone = true;
         else if (arg.toInt() > 0)
@@ -188,19 +208,24 @@ int main(int argc, char **argv)
     if (engineAlone)
         return engineOnly(spot, sources, n);
 
-    const QStringList dropped = makeCopies(work.filePath(QStringLiteral("drop")), sources, n);
-    std::printf("fonts: %lld (hard links to %lld DejaVu fonts)\n", qlonglong(dropped.size()),
-                qlonglong(sources.size()));
+    const QString dropFolder = work.filePath(QStringLiteral("drop"));
+    const QStringList dropped = folders ? makeNestedCopies(dropFolder, sources, n)
+                                        : makeCopies(dropFolder, sources, n);
+    std::printf("fonts: %lld (hard links to %lld DejaVu fonts)%s\n", qlonglong(dropped.size()),
+                qlonglong(sources.size()),
+                folders ? ", in nested folders of 100; the top folder is dropped" : "");
+    // What the drop names: the fonts themselves, or the one folder holding them all.
+    const QStringList named = folders ? QStringList{dropFolder} : dropped;
 
     Window1 window(spot);
     window.show();
     QApplication::processEvents();
 
-    const double dropMs = drop(window, dropped);
+    const double dropMs = drop(window, named);
     std::printf("drop: %d rows listed in %.1f ms = %.0f files/s (first drop: icons rendered, "
                 "sorted, laid out, drawn)\n",
                 window.ListBox1->count(), dropMs, window.ListBox1->count() / (dropMs / 1000.0));
-    const double againMs = drop(window, dropped);
+    const double againMs = drop(window, named);
     std::printf("drop again: %.1f ms = %.0f files/s\n", againMs,
                 window.ListBox1->count() / (againMs / 1000.0));
     if (!batch)
@@ -238,7 +263,7 @@ int main(int argc, char **argv)
     plainMs += plainLoop(spot, plain.mid(half), into);
     const double peerSecondMs = fontToolsOrganiser(peer.mid(half));
     peerMs = peerMs < 0 || peerSecondMs < 0 ? -1 : peerMs + peerSecondMs;
-    const int filed = filedUnder(work.filePath(QStringLiteral("drop")));
+    const int filed = movedAway(dropped);
     const double batchPerFont = batchMs / dropped.size();
     const double plainPerFont = plainMs / plain.size();
     const double peerPerFont = peerMs / peer.size();

@@ -8,6 +8,11 @@
         <extracomment>English: Quit</extracomment>
         <translation>終了</translation>
     </message>
+    <message>
+        <source>kInstallHint</source>
+        <extracomment>English: Install the afdko-bin package.</extracomment>
+        <translation>afdko-bin パッケージをインストールしてください。</translation>
+    </message>
 </context>
 <context>
     <name>Localized</name>
@@ -131,88 +136,108 @@
         <extracomment>English: %1 not put back</extracomment>
         <translation>%1 件は戻せませんでした</translation>
     </message>
+    <message>
+        <source>kDropHint</source>
+        <extracomment>English: Drop fonts or folders here</extracomment>
+        <translation>フォントやフォルダをここにドロップ</translation>
+    </message>
+    <message>
+        <source>kAddFontsTitle</source>
+        <extracomment>English: Add Fonts</extracomment>
+        <translation>フォントを追加</translation>
+    </message>
+    <message>
+        <source>kFontFiles</source>
+        <extracomment>English: Fonts</extracomment>
+        <translation>フォント</translation>
+    </message>
 </context>
 <context>
     <name>LocalizedMenu</name>
     <message>
         <source>kFile</source>
-        <extracomment>English: File</extracomment>
-        <translation>ファイル</translation>
+        <extracomment>English: &amp;File</extracomment>
+        <translation>ファイル(&amp;F)</translation>
     </message>
     <message>
         <source>kFileClose</source>
-        <extracomment>English: Close</extracomment>
-        <translation>閉じる</translation>
+        <extracomment>English: &amp;Close</extracomment>
+        <translation>閉じる(&amp;C)</translation>
     </message>
     <message>
         <source>kShowInFinder</source>
-        <extracomment>English: Show In Finder</extracomment>
-        <translation>Finder に表示</translation>
+        <extracomment>English: Show in File &amp;Manager</extracomment>
+        <translation>ファイルマネージャで表示(&amp;M)</translation>
     </message>
     <message>
         <source>kEdit</source>
-        <extracomment>English: Edit</extracomment>
-        <translation>編集</translation>
+        <extracomment>English: &amp;Edit</extracomment>
+        <translation>編集(&amp;E)</translation>
     </message>
     <message>
         <source>kCut</source>
-        <extracomment>English: Cut</extracomment>
-        <translation>カット</translation>
+        <extracomment>English: Cu&amp;t</extracomment>
+        <translation>カット(&amp;T)</translation>
     </message>
     <message>
         <source>kCopy</source>
-        <extracomment>English: Copy</extracomment>
-        <translation>コピー</translation>
+        <extracomment>English: &amp;Copy</extracomment>
+        <translation>コピー(&amp;C)</translation>
     </message>
     <message>
         <source>kPaste</source>
-        <extracomment>English: Paste</extracomment>
-        <translation>ペースト</translation>
+        <extracomment>English: &amp;Paste</extracomment>
+        <translation>ペースト(&amp;P)</translation>
     </message>
     <message>
         <source>kDelete</source>
-        <extracomment>English: Delete</extracomment>
-        <translation>削除</translation>
+        <extracomment>English: &amp;Delete</extracomment>
+        <translation>削除(&amp;D)</translation>
     </message>
     <message>
         <source>kSelectAll</source>
-        <extracomment>English: Select All</extracomment>
-        <translation>すべてを選択</translation>
+        <extracomment>English: Select &amp;All</extracomment>
+        <translation>すべてを選択(&amp;A)</translation>
     </message>
     <message>
         <source>kFind</source>
-        <extracomment>English: Find...</extracomment>
-        <translation>検索...</translation>
+        <extracomment>English: &amp;Find...</extracomment>
+        <translation>検索...(&amp;F)</translation>
     </message>
     <message>
         <source>kWindow</source>
-        <extracomment>English: Window</extracomment>
-        <translation>ウインドウ</translation>
+        <extracomment>English: &amp;Window</extracomment>
+        <translation>ウインドウ(&amp;W)</translation>
     </message>
     <message>
         <source>kMinimize</source>
-        <extracomment>English: Minimize</extracomment>
-        <translation>しまう</translation>
+        <extracomment>English: Mi&amp;nimize</extracomment>
+        <translation>しまう(&amp;N)</translation>
     </message>
     <message>
         <source>kZoom</source>
-        <extracomment>English: Zoom</extracomment>
-        <translation>拡大/縮小</translation>
+        <extracomment>English: Ma&amp;ximize</extracomment>
+        <translation>最大化(&amp;X)</translation>
     </message>
     <message>
         <source>kBringAllToFront</source>
-        <extracomment>English: Bring All to Front</extracomment>
-        <translation>すべてを手前に移動</translation>
+        <extracomment>English: &amp;Bring All to Front</extracomment>
+        <translation>すべてを手前に移動(&amp;B)</translation>
     </message>
     <message>
         <source>kHelp</source>
-        <extracomment>English: Help</extracomment>
-        <translation>ヘルプ</translation>
+        <extracomment>English: &amp;Help</extracomment>
+        <translation>ヘルプ(&amp;H)</translation>
     </message>
     <message>
         <source>kLang</source>
         <extracomment>English: en</extracomment>
         <translation>ja</translation>
+    </message>
+    <message>
+        <source>kAddFonts</source>
+        <extracomment>English: &amp;Add Fonts…</extracomment>
+        <translation>フォントを追加…(&amp;A)</translation>
     </message>
 </context>
 <context>

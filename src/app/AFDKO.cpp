@@ -42,7 +42,8 @@ void ShowAlertQuit()
     alert.setDefaultButton(quit);
     alert.setEscapeButton(quit);
     alert.setText(QStringLiteral("spot がありません。"));
-    alert.setInformativeText(QStringLiteral("終了します。"));
+    // The fixed explanation, then what to do about it in the user's own language.
+    alert.setInformativeText(QStringLiteral("終了します。") + QLatin1Char('\n') + kInstallHint());
     if (alertAnswerer)
         alertAnswerer(alert);
     else
@@ -55,6 +56,11 @@ void ShowAlertQuit()
 QString kQuit()
 {
     return Localizable::Lookup("AFDKO", "kQuit", "Quit");
+}
+
+QString kInstallHint()
+{
+    return Localizable::Lookup("AFDKO", "kInstallHint", "Install the afdko-bin package.");
 }
 
 bool QuitRequested()

@@ -22,6 +22,8 @@ void GetSpot();
 void ShowAlertQuit();
 
 QString kQuit();
+// The second line of the alert's explanation: the Debian package that brings the tool.
+QString kInstallHint();
 
 // True once ShowAlertQuit has asked the application to quit. Start-up code
 // that runs before the event loop checks it and ends the process with code 0.

@@ -188,6 +188,16 @@ QString App::AboutCaption(const QString &executableName)
     return QStringLiteral("About ") + executableName;
 }
 
+QString App::AboutItemCaption(const QString &executableName)
+{
+    // An ampersand in the name is shown, not taken as a mnemonic.
+    QString name = executableName;
+    name.replace(QLatin1Char('&'), QLatin1String("&&"));
+    if (LocalizedMenu::kLang() == QLatin1String("ja"))
+        return name + QStringLiteral(" について(&A)");
+    return QStringLiteral("&About ") + name;
+}
+
 void App::Open()
 {
     AFDKO::GetSpot();
@@ -214,7 +224,7 @@ bool App::_AppAbout_Action()
 void App::localizeAboutMenu()
 {
     if (QAction *about = MainMenuBar::Instance()->Item(QStringLiteral("AppAbout")))
-        about->setText(AboutCaption(Platform::ExecutableName()));
+        about->setText(AboutItemCaption(Platform::ExecutableName()));
 }
 
 QString App::DecodeUnicode(const QString &text) const

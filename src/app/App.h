@@ -49,6 +49,9 @@ public:
 
     // "About <name>", or "<name> について" in a Japanese environment.
     static QString AboutCaption(const QString &executableName);
+    // The same for the Help menu's item, with its mnemonic: "&About <name>",
+    // "<name> について(&A)".
+    static QString AboutItemCaption(const QString &executableName);
 
     void Open();
     void Close();

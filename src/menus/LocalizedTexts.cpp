@@ -9,22 +9,23 @@
     QString name() { return Localizable::Lookup(#module, #name, english); }
 
 namespace LocalizedMenu {
-FF_TEXT(LocalizedMenu, kFile, "File")
-FF_TEXT(LocalizedMenu, kFileClose, "Close")
-FF_TEXT(LocalizedMenu, kShowInFinder, "Show In Finder")
-FF_TEXT(LocalizedMenu, kEdit, "Edit")
-FF_TEXT(LocalizedMenu, kCut, "Cut")
-FF_TEXT(LocalizedMenu, kCopy, "Copy")
-FF_TEXT(LocalizedMenu, kPaste, "Paste")
-FF_TEXT(LocalizedMenu, kDelete, "Delete")
-FF_TEXT(LocalizedMenu, kSelectAll, "Select All")
-FF_TEXT(LocalizedMenu, kFind, "Find...")
-FF_TEXT(LocalizedMenu, kWindow, "Window")
-FF_TEXT(LocalizedMenu, kMinimize, "Minimize")
-FF_TEXT(LocalizedMenu, kZoom, "Zoom")
-FF_TEXT(LocalizedMenu, kBringAllToFront, "Bring All to Front")
-FF_TEXT(LocalizedMenu, kHelp, "Help")
+FF_TEXT(LocalizedMenu, kFile, "&File")
+FF_TEXT(LocalizedMenu, kFileClose, "&Close")
+FF_TEXT(LocalizedMenu, kShowInFinder, "Show in File &Manager")
+FF_TEXT(LocalizedMenu, kEdit, "&Edit")
+FF_TEXT(LocalizedMenu, kCut, "Cu&t")
+FF_TEXT(LocalizedMenu, kCopy, "&Copy")
+FF_TEXT(LocalizedMenu, kPaste, "&Paste")
+FF_TEXT(LocalizedMenu, kDelete, "&Delete")
+FF_TEXT(LocalizedMenu, kSelectAll, "Select &All")
+FF_TEXT(LocalizedMenu, kFind, "&Find...")
+FF_TEXT(LocalizedMenu, kWindow, "&Window")
+FF_TEXT(LocalizedMenu, kMinimize, "Mi&nimize")
+FF_TEXT(LocalizedMenu, kZoom, "Ma&ximize")
+FF_TEXT(LocalizedMenu, kBringAllToFront, "&Bring All to Front")
+FF_TEXT(LocalizedMenu, kHelp, "&Help")
 FF_TEXT(LocalizedMenu, kLang, "en")
+FF_TEXT(LocalizedMenu, kAddFonts, "&Add Fonts…")
 } // namespace LocalizedMenu
 
 namespace Localized {
@@ -52,6 +53,9 @@ FF_TEXT(Localized, kToFileCount, "%1 to file")
 FF_TEXT(Localized, kWillStayCount, "%1 will stay")
 FF_TEXT(Localized, kPutBackCount, "%1 put back")
 FF_TEXT(Localized, kNotPutBackCount, "%1 not put back")
+FF_TEXT(Localized, kDropHint, "Drop fonts or folders here")
+FF_TEXT(Localized, kAddFontsTitle, "Add Fonts")
+FF_TEXT(Localized, kFontFiles, "Fonts")
 
 QString Number(int n)
 {

@@ -21,6 +21,7 @@ QString kZoom();
 QString kBringAllToFront();
 QString kHelp();
 QString kLang(); // language code, never shown: "ja" puts the About caption in Japanese order
+QString kAddFonts();
 } // namespace LocalizedMenu
 
 namespace Localized {
@@ -48,6 +49,9 @@ QString kToFileCount();
 QString kWillStayCount();
 QString kPutBackCount();
 QString kNotPutBackCount();
+QString kDropHint();      // drawn in the empty list
+QString kAddFontsTitle(); // the file dialog's title
+QString kFontFiles();     // the file dialog's filter name
 
 // A count as the user's language writes numbers ("2,995").
 QString Number(int n);

@@ -15,6 +15,21 @@ const char kAutoEnabled[] = "AutoEnabled";
 
 } // namespace
 
+// Watches the application's key events for the bar. A separate object, because
+// QMenuBar installs itself as an application filter while Alt is held and
+// removes itself afterwards, which would remove the bar's own watch with it.
+class MainMenuBar::KeyWatch : public QObject
+{
+public:
+    explicit KeyWatch(MainMenuBar *bar) : QObject(bar), mBar(bar) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override { return mBar->AppEvent(watched, event); }
+
+private:
+    MainMenuBar *mBar;
+};
+
 MainMenuBar *MainMenuBar::Instance()
 {
     static QPointer<MainMenuBar> instance;
@@ -27,22 +42,21 @@ MainMenuBar::MainMenuBar(QWidget *parent) : QMenuBar(parent)
 {
     // Captions are read once, here: a later change of language shows at the next start.
     QMenu *file = AddMenu("FileMenu", LocalizedMenu::kFile());
+    AddItem(file, new QAction(file), "FileAddFonts", LocalizedMenu::kAddFonts(), "Ctrl+O");
     AddItem(file, new CocoaMenuItemClose(file), "FileClose", LocalizedMenu::kFileClose(), "Ctrl+W");
     AddSeparator(file, "UntitledSeparator0");
     QAction *show = AddItem(file, new QAction(file), "FileShowInFinder", LocalizedMenu::kShowInFinder(), "Ctrl+R");
     show->setProperty(kAutoEnabled, false);
     show->setEnabled(false);
-    QAction *about = AddItem(file, new QAction(file), "AppAbout", QStringLiteral("About"));
-    about->setMenuRole(QAction::AboutRole);
     AddSeparator(file, "FileSeparator1");
-    QAction *quit = AddItem(file, new QAction(file), "FileQuit", QStringLiteral("Quit"), "Ctrl+Q");
+    QAction *quit = AddItem(file, new QAction(file), "FileQuit", QStringLiteral("&Quit"), "Ctrl+Q");
     quit->setMenuRole(QAction::QuitRole);
     // Qt closes every window first, so their close handlers run and may refuse.
     connect(quit, &QAction::triggered, QCoreApplication::instance(), &QCoreApplication::quit);
 
     QMenu *edit = AddMenu("EditMenu", LocalizedMenu::kEdit());
     AddItem(edit, new CocoaMenuItemUndo(edit), "EditUndo", QStringLiteral("&Undo"), "Ctrl+Z");
-    AddItem(edit, new CocoaMenuItemRedo(edit), "EditRedo", QStringLiteral("Redo"), "Ctrl+Shift+Z");
+    AddItem(edit, new CocoaMenuItemRedo(edit), "EditRedo", QStringLiteral("&Redo"), "Ctrl+Shift+Z");
     AddSeparator(edit, "EditSeparator1");
     AddItem(edit, new TextEditingMenuItem(QStringLiteral("cut:"), edit), "EditCut", LocalizedMenu::kCut(), "Ctrl+X");
     AddItem(edit, new TextEditingMenuItem(QStringLiteral("copy:"), edit), "EditCopy", LocalizedMenu::kCopy(), "Ctrl+C");
@@ -59,12 +73,15 @@ MainMenuBar::MainMenuBar(QWidget *parent) : QMenuBar(parent)
     AddSeparator(window, "WindowSeparator1");
     AddItem(window, new MenuItemBringAllToFront(window), "WindowBringAlltoFront", LocalizedMenu::kBringAllToFront());
 
-    AddMenu("HelpMenu", LocalizedMenu::kHelp());
+    // About lives in Help, where Linux desktops look for it; the app gives it its full caption.
+    QMenu *help = AddMenu("HelpMenu", LocalizedMenu::kHelp());
+    QAction *about = AddItem(help, new QAction(help), "AppAbout", QStringLiteral("&About"));
+    about->setMenuRole(QAction::AboutRole);
 
     UpdateMenuItems();
     // Shortcuts are matched after the focus widget has seen ShortcutOverride;
     // watching that event lets the items be brought up to date in time.
-    QCoreApplication::instance()->installEventFilter(this);
+    QCoreApplication::instance()->installEventFilter(new KeyWatch(this));
 }
 
 QMenu *MainMenuBar::AddMenu(const char *name, const QString &caption)
@@ -126,12 +143,27 @@ bool MainMenuBar::IsShortcut(const QKeyEvent *event) const
     return false;
 }
 
-bool MainMenuBar::eventFilter(QObject *watched, QEvent *event)
+bool MainMenuBar::OpenFirstMenu(const QKeyEvent *event)
 {
+    // F10 opens the first menu, as on other Linux desktops; Qt's bar does this only on Windows.
+    if (event->key() != Qt::Key_F10 || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier
+        || isNativeMenuBar() || !isVisible() || !window()->isActiveWindow() || actions().isEmpty())
+        return false;
+    setActiveAction(actions().first());
+    return true;
+}
+
+bool MainMenuBar::AppEvent(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress
+        && (watched == QGuiApplication::focusObject() || watched == QGuiApplication::focusWindow())
+        && OpenFirstMenu(static_cast<QKeyEvent *>(event)))
+        return true;
+
     // The event travels up from the focus object to its window; act on its first stop only.
     if (event->type() == QEvent::ShortcutOverride
         && (watched == QGuiApplication::focusObject() || watched == QGuiApplication::focusWindow())
         && IsShortcut(static_cast<QKeyEvent *>(event)))
         UpdateMenuItems();
-    return QMenuBar::eventFilter(watched, event);
+    return false;
 }

@@ -33,14 +33,14 @@ Q_SIGNALS:
     // windows can enable their own items (e.g. "FileShowInFinder").
     void EnableMenuItems();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
+    class KeyWatch;
+    bool AppEvent(QObject *watched, QEvent *event);
     explicit MainMenuBar(QWidget *parent = nullptr);
     QMenu *AddMenu(const char *name, const QString &caption);
     QAction *AddItem(QMenu *menu, QAction *item, const char *name, const QString &caption,
                      const char *shortcut = nullptr);
     void AddSeparator(QMenu *menu, const char *name);
     bool IsShortcut(const QKeyEvent *event) const;
+    bool OpenFirstMenu(const QKeyEvent *event);
 };

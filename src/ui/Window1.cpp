@@ -3,6 +3,8 @@
 #include "Appearance.h"
 #include "DropIntake.h"
 #include "FileManager.h"
+#include "FocusMark.h"
+#include "FontChooser.h"
 #include "Icon.h"
 #include "UndoFiling.h"
 #include "myListBox.h"
@@ -47,6 +49,7 @@ constexpr int kLabelRightGap = 329;  // 131 from the left at the initial width
 constexpr int kControlBottomGap = 40;
 
 const char kShowInFinderItem[] = "FileShowInFinder";
+const char kAddFontsItem[] = "FileAddFonts";
 
 } // namespace
 
@@ -83,7 +86,7 @@ Window1::Window1(const QString &spot, QWidget *parent) : QMainWindow(parent), mS
 
     ListBox1 = new myListBox(mContent);
 
-    PushButtonRun = new QPushButton(Localized::kRun(), mContent);
+    PushButtonRun = new FocusButton(Localized::kRun(), mContent);
     PushButtonRun->setDefault(true);
     PushButtonRun->setEnabled(false);
 
@@ -126,6 +129,7 @@ Window1::Window1(const QString &spot, QWidget *parent) : QMainWindow(parent), mS
             &Window1::EnableMenuItems);
     if (auto *showInFinder = ShowInFinderItem())
         connect(showInFinder, &QAction::triggered, this, &Window1::ShowInFinder_SelecredRow);
+    ConnectListKeys();
     EnableMenuItems();
 
     Open();
@@ -251,6 +255,7 @@ void Window1::ListFonts(const QList<QByteArray> &paths)
                     + (n == 1 ? Localized::kItem() : Localized::kItems()));
     ListBox1->SortRows();
     PushButtonRun->setEnabled(true);
+    ShowFirstRow();
     BringFrontmostMe();
     StartPlan();
 }
@@ -274,6 +279,57 @@ QString Window1::PlanText() const
            + QStringLiteral(": ") + Localized::kToFileCount().arg(Localized::Number(mPlanToFile))
            + Localized::kCountSeparator()
            + Localized::kWillStayCount().arg(Localized::Number(mPlanWillStay));
+}
+
+void Window1::ShowFirstRow()
+{
+    // A new list starts at its top, its first row current but not selected, so
+    // that the focus mark shows where the keyboard is and Return still runs.
+    ListBox1->scrollToTop();
+    ListBox1->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+}
+
+void Window1::ConnectListKeys()
+{
+    connect(ListBox1, &myListBox::DeletePressed, this, &Window1::RemoveSelectedRows);
+    auto *bar = qobject_cast<MainMenuBar *>(menuBar());
+    if (QAction *add = bar ? bar->Item(QLatin1String(kAddFontsItem)) : nullptr)
+        connect(add, &QAction::triggered, this, &Window1::AddFonts);
+}
+
+void Window1::AddFonts()
+{
+    // The dialog stands in for a drag: its choice replaces the list the same way.
+    if (IsBusy())
+        return;
+    const QList<QByteArray> chosen = FontChooser::Choose(this);
+    if (!chosen.isEmpty())
+        ListFonts(chosen);
+}
+
+void Window1::RemoveSelectedRows()
+{
+    // Only the list changes; the files stay where they are. Not while a batch
+    // works through the rows.
+    if (IsBusy())
+        return;
+    const QList<QListWidgetItem *> selected = ListBox1->selectedItems();
+    if (selected.isEmpty())
+        return;
+    // A plan tells its results by row: one under way, or shown, is made again
+    // for the rows that are left.
+    const bool planned = mPlanning || ListBox1->item(0)->data(myListBox::PlannedRole).toBool();
+    mEngine->cancel();
+    mPlanning = false;
+    qDeleteAll(selected);
+    const int n = ListBox1->count();
+    PushButtonRun->setEnabled(n > 0);
+    Label1->setText(n == 0 ? QString()
+                           : QString::number(n) + QLatin1Char(' ')
+                                 + (n == 1 ? Localized::kItem() : Localized::kItems()));
+    EnableMenuItems();
+    if (n > 0 && planned)
+        StartPlan();
 }
 
 void Window1::BringFrontmostMe()

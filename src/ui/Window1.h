@@ -44,6 +44,10 @@ public:
     // inside them), exactly as a drop of those paths would.
     void ListFonts(const QList<QByteArray> &paths);
     void BringFrontmostMe();
+    // File > Add Fonts…: lists what the file dialog gives, exactly as a drop of it.
+    void AddFonts();
+    // Takes the selected rows off the list (never a file).
+    void RemoveSelectedRows();
 
     // Starts filing every listed font, in list order, off the window's
     // thread, each row telling its font's outcome as it comes; pressed while
@@ -106,6 +110,8 @@ private:
     void BatchFinished(const Filing::Summary &summary);
     void MovesFinished(QList<Filing::Move> *moves, const QList<bool> &moved, bool back);
     void SetBusy(bool filing, bool busy);
+    void ShowFirstRow();
+    void ConnectListKeys();
 
     QString mSpot;
     Filing::Engine *mEngine = nullptr;

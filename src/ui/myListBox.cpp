@@ -2,10 +2,14 @@
 
 #include "Appearance.h"
 #include "DropIntake.h"
+#include "FocusMark.h"
+#include "FontPaths.h"
+#include "LocalizedTexts.h"
 
 #include <QApplication>
 #include <QCollator>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -67,6 +71,19 @@ public:
         setData(myListBox::TagRole, tag);
     }
 
+    // The tooltip names the file's folder, worked out only when asked for, so
+    // that listing thousands of fonts costs nothing more.
+    QVariant data(int role) const override
+    {
+        if (role == Qt::ToolTipRole) {
+            const QVariant own = QListWidgetItem::data(role);
+            if (own.isValid())
+                return own;
+            return Filing::DisplayText(Filing::FolderOf(QListWidgetItem::data(myListBox::TagRole).toByteArray()));
+        }
+        return QListWidgetItem::data(role);
+    }
+
     bool operator<(const QListWidgetItem &other) const override
     {
         const auto *row = dynamic_cast<const FontRow *>(&other);
@@ -93,15 +110,21 @@ public:
         // Selected rows keep the platform's highlight.
         if (!(option.state & QStyle::State_Selected))
             painter->fillRect(option.rect, mList->StripeColour(index.row()));
-        // No focus frame around the current row: the list shows no focus ring.
+        // The style's own focus frame shows only after a Tab press; the list draws its own.
         QStyleOptionViewItem plain(option);
         plain.state &= ~QStyle::State_HasFocus;
         const QString note = index.data(myListBox::NoteRole).toString();
-        if (note.isEmpty()) {
+        if (note.isEmpty())
             QStyledItemDelegate::paint(painter, plain, index);
-            return;
-        }
-        paintWithNote(painter, plain, index, note);
+        else
+            paintWithNote(painter, plain, index, note);
+        if (option.state & QStyle::State_HasFocus)
+            paintFocusMark(painter, option);
+    }
+
+    static void paintFocusMark(QPainter *painter, const QStyleOptionViewItem &option)
+    {
+        FocusMark::Draw(*painter, option.rect, option.palette, option.state & QStyle::State_Selected);
     }
 
     // The name, then the note dimmed after it ("→ DejaVu Sans", or why the
@@ -164,7 +187,7 @@ myListBox::myListBox(QWidget *parent) : QListWidget(parent)
     setAttribute(Qt::WA_MacShowFocusRect, false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setUniformItemSizes(true);
@@ -253,6 +276,39 @@ bool myListBox::AcceptDrop(QDropEvent *event)
         return false;
     }
     return DropIntake::Accept(event);
+}
+
+void myListBox::paintEvent(QPaintEvent *event)
+{
+    QListWidget::paintEvent(event);
+    if (count() == 0)
+        PaintEmptyHint();
+}
+
+void myListBox::PaintEmptyHint()
+{
+    QPainter painter(viewport());
+    // Halfway between the text and the background: dimmed in light and dark palettes alike.
+    const QColor text = palette().color(QPalette::Text);
+    const QColor base = palette().color(QPalette::Base);
+    const QColor dimmed((text.red() + base.red()) / 2, (text.green() + base.green()) / 2,
+                        (text.blue() + base.blue()) / 2);
+    painter.setPen(dimmed);
+    painter.setFont(font());
+    const int margin = 12;
+    painter.drawText(viewport()->rect().adjusted(margin, margin, -margin, -margin),
+                     Qt::AlignCenter | Qt::TextWordWrap, Localized::kDropHint());
+}
+
+void myListBox::keyPressEvent(QKeyEvent *event)
+{
+    // Delete takes the selected rows off the list; the files stay as they are.
+    if (event->matches(QKeySequence::Delete) && !selectedItems().isEmpty()) {
+        Q_EMIT DeletePressed();
+        event->accept();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
 }
 
 void myListBox::dragEnterEvent(QDragEnterEvent *event)

@@ -40,7 +40,7 @@ public:
     void SetRowOutcome(int row, const RowOutcome &outcome);
     void ClearRowOutcome(int row);
     QByteArray RowOutcomeCode(int row) const;
-    // The selected row, or -1.
+    // One of the selected rows (the first selected), or -1.
     int SelectedRow() const;
     // Ascending Finder order of the row texts.
     void SortRows();
@@ -58,8 +58,12 @@ public:
 Q_SIGNALS:
     // Drops over the list belong to the window.
     void Dropped(const QMimeData *data);
+    // Delete was pressed with rows selected; the window decides what goes.
+    void DeletePressed();
 
 protected:
+    void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
@@ -67,4 +71,6 @@ protected:
 private:
     bool AcceptDrop(QDropEvent *event);
     bool mDropsRefused = false;
+    // The centred, dimmed invitation drawn while the list is empty.
+    void PaintEmptyHint();
 };

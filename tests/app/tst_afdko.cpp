@@ -40,7 +40,10 @@ SeenAlert describe(const QMessageBox &box)
 }
 
 const QString kMessage = QStringLiteral("spot がありません。");
+// The fixed explanation; a second line in the user's language names the package.
 const QString kExplanation = QStringLiteral("終了します。");
+const QString kInstallHint = QStringLiteral("Install the afdko-bin package.");
+const QString kInstallHintJa = QStringLiteral("afdko-bin パッケージをインストールしてください。");
 
 } // namespace
 
@@ -101,7 +104,7 @@ private Q_SLOTS:
         QVERIFY(m_seen.shown);
         QCOMPARE(m_seen.icon, QMessageBox::Warning);
         QCOMPARE(m_seen.text, kMessage);
-        QCOMPARE(m_seen.informativeText, kExplanation);
+        QCOMPARE(m_seen.informativeText, kExplanation + QLatin1Char('\n') + kInstallHint);
         QCOMPARE(m_seen.buttons, QStringList{QStringLiteral("Quit")});
     }
 
@@ -152,7 +155,7 @@ private Q_SLOTS:
                  QStringList{"latin.ttf"});
     }
 
-    void onlyTheButtonFollowsTheLanguage()
+    void theButtonAndTheInstallHintFollowTheLanguage()
     {
         QTranslator japanese;
         QVERIFY(japanese.load(QStringLiteral(FF_RESOURCES_DIR "/familyfiler_ja.qm")));
@@ -163,8 +166,9 @@ private Q_SLOTS:
 
         QCOMPARE(m_seen.buttons, QStringList{QStringLiteral("終了")});
         QCOMPARE(m_seen.text, kMessage);
-        QCOMPARE(m_seen.informativeText, kExplanation);
+        QCOMPARE(m_seen.informativeText, kExplanation + QLatin1Char('\n') + kInstallHintJa);
         QCOMPARE(AFDKO::kQuit(), QStringLiteral("Quit"));
+        QCOMPARE(AFDKO::kInstallHint(), kInstallHint);
     }
 };
 

@@ -127,10 +127,12 @@ void TestStartup::missingToolAlertsAndQuits_data()
     QTest::addColumn<bool>("inPlace");
     QTest::addColumn<QString>("lang");
     QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("installHint");
 
     // In place: the test binaries' resources folder holds no tool.
-    QTest::newRow("English, in place") << true << "C.UTF-8" << "Quit";
-    QTest::newRow("Japanese") << false << "ja_JP.UTF-8" << QStringLiteral("終了");
+    QTest::newRow("English, in place") << true << "C.UTF-8" << "Quit" << "Install the afdko-bin package.";
+    QTest::newRow("Japanese") << false << "ja_JP.UTF-8" << QStringLiteral("終了")
+                              << QStringLiteral("afdko-bin パッケージをインストールしてください。");
 }
 
 void TestStartup::missingToolAlertsAndQuits()
@@ -138,6 +140,7 @@ void TestStartup::missingToolAlertsAndQuits()
     QFETCH(bool, inPlace);
     QFETCH(QString, lang);
     QFETCH(QString, button);
+    QFETCH(QString, installHint);
     const QString program = inPlace ? QStringLiteral(FF_STARTUP_DRIVER)
                                     : install(QStringLiteral("familyfiler"), false);
     QVERIFY(!program.isEmpty());
@@ -145,9 +148,10 @@ void TestStartup::missingToolAlertsAndQuits()
     const Run r = run(program, lang);
     QCOMPARE(r.status, QProcess::NormalExit);
     QCOMPARE(r.exitCode, 0);
-    // The alert's two texts are Japanese in every language; only its button follows it.
+    // The alert's two fixed texts are Japanese in every language; its button and the
+    // explanation's second line, naming the package to install, follow the language.
     QCOMPARE(r.seen.values("box-text"), QStringList{QStringLiteral("spot がありません。")});
-    QCOMPARE(r.seen.value("box-info"), QStringLiteral("終了します。"));
+    QCOMPARE(r.seen.value("box-info"), QStringLiteral("終了します。\\n") + installHint);
     QCOMPARE(r.seen.values("box-button"), QStringList{button});
     QVERIFY2(!r.seen.contains("window-title"), qPrintable(r.output));
     QCOMPARE(r.seen.value("exit"), QStringLiteral("0"));
@@ -161,11 +165,11 @@ void TestStartup::startAndClose_data()
     QTest::addColumn<bool>("quit");
 
     QTest::newRow("English, window closed")
-        << "family filer.app" << "C.UTF-8" << "About family filer.app" << false;
+        << "family filer.app" << "C.UTF-8" << "&About family filer.app" << false;
     QTest::newRow("Japanese, window closed")
-        << "familyfiler" << "ja_JP.UTF-8" << QStringLiteral("familyfiler について") << false;
+        << "familyfiler" << "ja_JP.UTF-8" << QStringLiteral("familyfiler について(&A)") << false;
     QTest::newRow("quit with the window open")
-        << "familyfiler" << "C.UTF-8" << "About familyfiler" << true;
+        << "familyfiler" << "C.UTF-8" << "&About familyfiler" << true;
 }
 
 void TestStartup::startAndClose()

@@ -27,22 +27,23 @@ struct Text
 const QList<Text> &allTexts()
 {
     static const QList<Text> texts{
-        {"LocalizedMenu.kFile", LocalizedMenu::kFile, "File"},
-        {"LocalizedMenu.kFileClose", LocalizedMenu::kFileClose, "Close"},
-        {"LocalizedMenu.kShowInFinder", LocalizedMenu::kShowInFinder, "Show In Finder"},
-        {"LocalizedMenu.kEdit", LocalizedMenu::kEdit, "Edit"},
-        {"LocalizedMenu.kCut", LocalizedMenu::kCut, "Cut"},
-        {"LocalizedMenu.kCopy", LocalizedMenu::kCopy, "Copy"},
-        {"LocalizedMenu.kPaste", LocalizedMenu::kPaste, "Paste"},
-        {"LocalizedMenu.kDelete", LocalizedMenu::kDelete, "Delete"},
-        {"LocalizedMenu.kSelectAll", LocalizedMenu::kSelectAll, "Select All"},
-        {"LocalizedMenu.kFind", LocalizedMenu::kFind, "Find..."},
-        {"LocalizedMenu.kWindow", LocalizedMenu::kWindow, "Window"},
-        {"LocalizedMenu.kMinimize", LocalizedMenu::kMinimize, "Minimize"},
-        {"LocalizedMenu.kZoom", LocalizedMenu::kZoom, "Zoom"},
-        {"LocalizedMenu.kBringAllToFront", LocalizedMenu::kBringAllToFront, "Bring All to Front"},
-        {"LocalizedMenu.kHelp", LocalizedMenu::kHelp, "Help"},
+        {"LocalizedMenu.kFile", LocalizedMenu::kFile, "&File"},
+        {"LocalizedMenu.kFileClose", LocalizedMenu::kFileClose, "&Close"},
+        {"LocalizedMenu.kShowInFinder", LocalizedMenu::kShowInFinder, "Show in File &Manager"},
+        {"LocalizedMenu.kEdit", LocalizedMenu::kEdit, "&Edit"},
+        {"LocalizedMenu.kCut", LocalizedMenu::kCut, "Cu&t"},
+        {"LocalizedMenu.kCopy", LocalizedMenu::kCopy, "&Copy"},
+        {"LocalizedMenu.kPaste", LocalizedMenu::kPaste, "&Paste"},
+        {"LocalizedMenu.kDelete", LocalizedMenu::kDelete, "&Delete"},
+        {"LocalizedMenu.kSelectAll", LocalizedMenu::kSelectAll, "Select &All"},
+        {"LocalizedMenu.kFind", LocalizedMenu::kFind, "&Find..."},
+        {"LocalizedMenu.kWindow", LocalizedMenu::kWindow, "&Window"},
+        {"LocalizedMenu.kMinimize", LocalizedMenu::kMinimize, "Mi&nimize"},
+        {"LocalizedMenu.kZoom", LocalizedMenu::kZoom, "Ma&ximize"},
+        {"LocalizedMenu.kBringAllToFront", LocalizedMenu::kBringAllToFront, "&Bring All to Front"},
+        {"LocalizedMenu.kHelp", LocalizedMenu::kHelp, "&Help"},
         {"LocalizedMenu.kLang", LocalizedMenu::kLang, "en"},
+        {"LocalizedMenu.kAddFonts", LocalizedMenu::kAddFonts, "&Add Fonts…"},
         {"Localized.kRun", Localized::kRun, "Run"},
         {"Localized.kItem", Localized::kItem, "font"},
         {"Localized.kItems", Localized::kItems, "fonts"},
@@ -67,7 +68,11 @@ const QList<Text> &allTexts()
         {"Localized.kWillStayCount", Localized::kWillStayCount, "%1 will stay"},
         {"Localized.kPutBackCount", Localized::kPutBackCount, "%1 put back"},
         {"Localized.kNotPutBackCount", Localized::kNotPutBackCount, "%1 not put back"},
+        {"Localized.kDropHint", Localized::kDropHint, "Drop fonts or folders here"},
+        {"Localized.kAddFontsTitle", Localized::kAddFontsTitle, "Add Fonts"},
+        {"Localized.kFontFiles", Localized::kFontFiles, "Fonts"},
         {"AFDKO.kQuit", AFDKO::kQuit, "Quit"},
+        {"AFDKO.kInstallHint", AFDKO::kInstallHint, "Install the afdko-bin package."},
         {"RegExVelk.kAlert_Metacharacters", RegExVelk::kAlert_Metacharacters,
          "Metacharacters ^ $ \\b cannot be used alone."},
     };
@@ -156,8 +161,13 @@ void TestTexts::aboutCaption()
     const QString name = QStringLiteral("family filer.v2");
 #ifdef FF_EXPECT_JAPANESE
     QCOMPARE(App::AboutCaption(name), QStringLiteral("family filer.v2 について"));
+    QCOMPARE(App::AboutItemCaption(name), QStringLiteral("family filer.v2 について(&A)"));
+    QCOMPARE(App::AboutItemCaption(QStringLiteral("R&D")), QStringLiteral("R&&D について(&A)"));
 #else
     QCOMPARE(App::AboutCaption(name), QStringLiteral("About family filer.v2"));
+    QCOMPARE(App::AboutItemCaption(name), QStringLiteral("&About family filer.v2"));
+    // An ampersand in the program's name is shown, not taken for the mnemonic.
+    QCOMPARE(App::AboutItemCaption(QStringLiteral("R&D")), QStringLiteral("&About R&&D"));
 #endif
 }
 

@@ -30,6 +30,9 @@ private Q_SLOTS:
     void items_data();
     void items();
     void showInFinderIsEnabledOnlyByTheWindow();
+    void mnemonicsAreUniqueInEachMenu();
+    void keyboardOpensMenus_data();
+    void keyboardOpensMenus();
     void itemsAreUpdatedBeforeAMenuShows();
     void instanceIsRebuiltAfterItsWindowDeletesIt();
 
@@ -59,11 +62,11 @@ void TestMainMenuBar::menus()
         captions << title->text();
     }
     QCOMPARE(names, QStringList({"FileMenu", "EditMenu", "WindowMenu", "HelpMenu"}));
-    QCOMPARE(captions, QStringList({CAPTION("File", "ファイル"), CAPTION("Edit", "編集"),
-                                    CAPTION("Window", "ウインドウ"), CAPTION("Help", "ヘルプ")}));
+    QCOMPARE(captions, QStringList({CAPTION("&File", "ファイル(&F)"), CAPTION("&Edit", "編集(&E)"),
+                                    CAPTION("&Window", "ウインドウ(&W)"), CAPTION("&Help", "ヘルプ(&H)")}));
 
-    // The lookup by Name gives the menu as well as its title; Help stays empty.
-    const QList<int> sizes{6, 10, 4, 0};
+    // The lookup by Name gives the menu as well as its title; no menu is empty.
+    const QList<int> sizes{6, 10, 4, 1};
     for (int i = 0; i < names.size(); ++i) {
         const QMenu *menu = bar->Item<QMenu>(names[i]);
         QVERIFY2(menu, qPrintable(names[i]));
@@ -90,28 +93,31 @@ void TestMainMenuBar::items_data()
                             << role << autoEnabled;
     };
     const QString none;
-    row("FileMenu", 0, "FileClose", "CocoaMenuItemClose", CAPTION("Close", "閉じる"), "Ctrl+W");
-    row("FileMenu", 1, "UntitledSeparator0", "-", none, "");
-    row("FileMenu", 2, "FileShowInFinder", "QAction", CAPTION("Show In Finder", "Finder に表示"), "Ctrl+R",
-        QAction::NoRole, false);
-    row("FileMenu", 3, "AppAbout", "QAction", "About", "", QAction::AboutRole);
+    row("FileMenu", 0, "FileAddFonts", "QAction", CAPTION("&Add Fonts…", "フォントを追加…(&A)"), "Ctrl+O");
+    row("FileMenu", 1, "FileClose", "CocoaMenuItemClose", CAPTION("&Close", "閉じる(&C)"), "Ctrl+W");
+    row("FileMenu", 2, "UntitledSeparator0", "-", none, "");
+    row("FileMenu", 3, "FileShowInFinder", "QAction",
+        CAPTION("Show in File &Manager", "ファイルマネージャで表示(&M)"), "Ctrl+R", QAction::NoRole, false);
     row("FileMenu", 4, "FileSeparator1", "-", none, "");
-    row("FileMenu", 5, "FileQuit", "QAction", "Quit", "Ctrl+Q", QAction::QuitRole);
+    row("FileMenu", 5, "FileQuit", "QAction", "&Quit", "Ctrl+Q", QAction::QuitRole);
     row("EditMenu", 0, "EditUndo", "CocoaMenuItemUndo", "&Undo", "Ctrl+Z");
-    row("EditMenu", 1, "EditRedo", "CocoaMenuItemRedo", "Redo", "Ctrl+Shift+Z");
+    row("EditMenu", 1, "EditRedo", "CocoaMenuItemRedo", "&Redo", "Ctrl+Shift+Z");
     row("EditMenu", 2, "EditSeparator1", "-", none, "");
-    row("EditMenu", 3, "EditCut", "TextEditingMenuItem", CAPTION("Cut", "カット"), "Ctrl+X");
-    row("EditMenu", 4, "EditCopy", "TextEditingMenuItem", CAPTION("Copy", "コピー"), "Ctrl+C");
-    row("EditMenu", 5, "EditPaste", "TextEditingMenuItem", CAPTION("Paste", "ペースト"), "Ctrl+V");
-    row("EditMenu", 6, "EditClear", "TextEditingMenuItem", CAPTION("Delete", "削除"), "");
-    row("EditMenu", 7, "EditSelectAll", "CocoaMenuItemSelectAll", CAPTION("Select All", "すべてを選択"), "Ctrl+A");
+    row("EditMenu", 3, "EditCut", "TextEditingMenuItem", CAPTION("Cu&t", "カット(&T)"), "Ctrl+X");
+    row("EditMenu", 4, "EditCopy", "TextEditingMenuItem", CAPTION("&Copy", "コピー(&C)"), "Ctrl+C");
+    row("EditMenu", 5, "EditPaste", "TextEditingMenuItem", CAPTION("&Paste", "ペースト(&P)"), "Ctrl+V");
+    row("EditMenu", 6, "EditClear", "TextEditingMenuItem", CAPTION("&Delete", "削除(&D)"), "");
+    row("EditMenu", 7, "EditSelectAll", "CocoaMenuItemSelectAll", CAPTION("Select &All", "すべてを選択(&A)"),
+        "Ctrl+A");
     row("EditMenu", 8, "UntitledSeparator", "-", none, "");
-    row("EditMenu", 9, "EditFind", "CocoaMenuItemFind", CAPTION("Find...", "検索..."), "Ctrl+F");
-    row("WindowMenu", 0, "WindowMinimize", "MenuItemMinimize", CAPTION("Minimize", "しまう"), "Ctrl+M");
-    row("WindowMenu", 1, "WindowZoom", "MenuItemZoom", CAPTION("Zoom", "拡大/縮小"), "");
+    row("EditMenu", 9, "EditFind", "CocoaMenuItemFind", CAPTION("&Find...", "検索...(&F)"), "Ctrl+F");
+    row("WindowMenu", 0, "WindowMinimize", "MenuItemMinimize", CAPTION("Mi&nimize", "しまう(&N)"), "Ctrl+M");
+    row("WindowMenu", 1, "WindowZoom", "MenuItemZoom", CAPTION("Ma&ximize", "最大化(&X)"), "");
     row("WindowMenu", 2, "WindowSeparator1", "-", none, "");
     row("WindowMenu", 3, "WindowBringAlltoFront", "MenuItemBringAllToFront",
-        CAPTION("Bring All to Front", "すべてを手前に移動"), "");
+        CAPTION("&Bring All to Front", "すべてを手前に移動(&B)"), "");
+    // About sits in Help; the application gives it its full caption at start-up.
+    row("HelpMenu", 0, "AppAbout", "QAction", "&About", "", QAction::AboutRole);
 }
 
 void TestMainMenuBar::items()
@@ -171,6 +177,75 @@ void TestMainMenuBar::showInFinderIsEnabledOnlyByTheWindow()
     QVERIFY(bar->Item("FileQuit")->isEnabled());
 }
 
+void TestMainMenuBar::mnemonicsAreUniqueInEachMenu()
+{
+    // Every title and item has one, and no two in the same menu share a key.
+    MainMenuBar *bar = MainMenuBar::Instance();
+    QList<QList<QAction *>> groups{bar->actions()};
+    for (const QAction *title : bar->actions())
+        groups << title->menu()->actions();
+    for (const QList<QAction *> &group : groups) {
+        QList<QKeySequence> keys;
+        for (const QAction *item : group) {
+            if (item->isSeparator())
+                continue;
+            const QKeySequence key = QKeySequence::mnemonic(item->text());
+            QVERIFY2(!key.isEmpty(), qPrintable(item->objectName()));
+            QVERIFY2(!keys.contains(key), qPrintable(item->objectName()));
+            keys << key;
+        }
+    }
+}
+
+void TestMainMenuBar::keyboardOpensMenus_data()
+{
+    QTest::addColumn<bool>("altFirst"); // Alt pressed and released alone, then Escape
+    QTest::addColumn<QKeyCombination>("key");
+    QTest::addColumn<QString>("menu");
+    // F10 is not something Qt's bar does by itself outside Windows.
+    QTest::newRow("F10") << false << QKeyCombination(Qt::Key_F10) << "FileMenu";
+    // Qt's bar watches the application while Alt is down and stops watching
+    // afterwards; F10 must still work then.
+    QTest::newRow("F10 after Alt alone") << true << QKeyCombination(Qt::Key_F10) << "FileMenu";
+    QTest::newRow("Alt+F") << false << QKeyCombination(Qt::AltModifier, Qt::Key_F) << "FileMenu";
+    QTest::newRow("Alt+E") << false << QKeyCombination(Qt::AltModifier, Qt::Key_E) << "EditMenu";
+    QTest::newRow("Alt+W") << false << QKeyCombination(Qt::AltModifier, Qt::Key_W) << "WindowMenu";
+    QTest::newRow("Alt+H") << false << QKeyCombination(Qt::AltModifier, Qt::Key_H) << "HelpMenu";
+}
+
+void TestMainMenuBar::keyboardOpensMenus()
+{
+    QFETCH(bool, altFirst);
+    QFETCH(QKeyCombination, key);
+    QFETCH(QString, menu);
+
+    QMainWindow window;
+    auto *field = new QLineEdit(&window);
+    window.setCentralWidget(field);
+    window.setMenuBar(MainMenuBar::Instance());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    field->setFocus();
+    QTRY_VERIFY(field->hasFocus());
+
+    MainMenuBar *bar = MainMenuBar::Instance();
+    QMenu *expected = bar->Item<QMenu>(menu);
+    QVERIFY(expected);
+    QVERIFY(!expected->isVisible());
+    if (altFirst) {
+        QTest::keyPress(field, Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyRelease(field, Qt::Key_Alt, Qt::NoModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!expected->isVisible());
+    }
+    QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
+    QTRY_VERIFY(expected->isVisible());
+    QCOMPARE(bar->activeAction(), expected->menuAction());
+    // The key reached the bar, not the field.
+    QVERIFY(field->text().isEmpty());
+    expected->hide();
+}
+
 void TestMainMenuBar::itemsAreUpdatedBeforeAMenuShows()
 {
     QMainWindow window;
@@ -212,7 +287,7 @@ void TestMainMenuBar::instanceIsRebuiltAfterItsWindowDeletesIt()
     MainMenuBar *second = MainMenuBar::Instance();
     QVERIFY(second);
     QCOMPARE(MainMenuBar::Instance(), second);
-    QCOMPARE(second->Item("EditFind")->text(), CAPTION("Find...", "検索..."));
+    QCOMPARE(second->Item("EditFind")->text(), CAPTION("&Find...", "検索...(&F)"));
 }
 
 QTEST_MAIN(TestMainMenuBar)

@@ -5,6 +5,7 @@
 #include "Window1.h"
 #include "myListBox.h"
 
+#include <QPushButton>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
@@ -48,6 +49,10 @@ private Q_SLOTS:
     void paint_data();
     void paint();
     void separatorFollowsTheList();
+    void focusIsVisible_data();
+    void focusIsVisible();
+    void emptyListShowsAHint_data();
+    void emptyListShowsAHint();
 
 private:
     QColor pixel(Window1 &window, QWidget *in, QPoint at);
@@ -150,6 +155,117 @@ void TestPaint::separatorFollowsTheList()
     QCOMPARE(pixel(w, content, QPoint(0, 299)), separator);
     QCOMPARE(pixel(w, content, QPoint(559, 299)), separator);
     QVERIFY(pixel(w, content, QPoint(5, 249)) != separator);
+}
+
+void TestPaint::focusIsVisible_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+void TestPaint::focusIsVisible()
+{
+    QFETCH(bool, dark);
+    QApplication::setPalette(dark ? darkPalette() : lightPalette());
+    Window1 w(QStringLiteral(FF_SPOT_PATH));
+    w.SystemVer = 140201;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    DropSupport::drop(w, mDir.path(), {"a.otf", "b.otf", "c.otf", "d.otf"});
+    myListBox *list = w.ListBox1;
+    QCOMPARE(list->currentRow(), 0);
+    const QColor highlight = list->palette().color(QPalette::Highlight);
+
+    // The left edge of the current row, and of the button, midway down.
+    QWidget *rows = list->viewport();
+    const QRect current = list->visualItemRect(list->item(0));
+    const QPoint rowEdge(1, current.center().y());
+    const QPoint buttonEdge(3, w.PushButtonRun->height() / 2);
+
+    list->setFocus();
+    QTRY_VERIFY(list->hasFocus());
+    const QImage listFocused = w.grab().toImage();
+    w.PushButtonRun->setFocus();
+    QTRY_VERIFY(w.PushButtonRun->hasFocus());
+    const QImage buttonFocused = w.grab().toImage();
+
+    const auto at = [](const QImage &image, QWidget *in, QPoint p) {
+        return image.pixelColor(in->mapTo(in->window(), p) * image.devicePixelRatio());
+    };
+    // Whichever has the focus wears the mark; the other does not.
+    QCOMPARE(at(listFocused, rows, rowEdge), highlight);
+    // Unmarked, the row's edge is its stripe, as seen away from the icon and text.
+    QCOMPARE(at(buttonFocused, rows, rowEdge), at(buttonFocused, rows, QPoint(rows->width() - 10, rowEdge.y())));
+    QCOMPARE(at(buttonFocused, w.PushButtonRun, buttonEdge), highlight);
+    QVERIFY(at(listFocused, w.PushButtonRun, buttonEdge) != highlight);
+
+    // A selected current row keeps a mark that shows against the highlight.
+    list->setFocus();
+    QTRY_VERIFY(list->hasFocus());
+    list->setCurrentRow(0);
+    const QImage selected = w.grab().toImage();
+    const QColor mark = at(selected, rows, rowEdge);
+    QCOMPARE(mark, list->palette().color(QPalette::HighlightedText));
+    QVERIFY(mark != highlight);
+}
+
+void TestPaint::emptyListShowsAHint_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+void TestPaint::emptyListShowsAHint()
+{
+    QFETCH(bool, dark);
+    QApplication::setPalette(dark ? darkPalette() : lightPalette());
+    Window1 w(QStringLiteral(FF_SPOT_PATH));
+    w.SystemVer = 140201;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+    // The hint's ink: pixels away from the background, all inside a centred band,
+    // dimmer than the text colour would be, and never lost against the background.
+    const auto ink = [&w] {
+        QWidget *rows = w.ListBox1->viewport();
+        const QImage image = rows->grab().toImage();
+        const QColor base = rows->palette().color(QPalette::Base);
+        QRect box;
+        int contrast = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                const int d = qAbs(c.lightness() - base.lightness());
+                if (d > 24) {
+                    box |= QRect(x, y, 1, 1);
+                    contrast = qMax(contrast, d);
+                }
+            }
+        }
+        const qreal dpr = image.devicePixelRatio();
+        return std::make_pair(QRect(box.topLeft() / dpr, box.size() / dpr), contrast);
+    };
+
+    const auto [box, contrast] = ink();
+    QVERIFY(!box.isEmpty());
+    const QPoint centre = w.ListBox1->viewport()->rect().center();
+    QVERIFY2(qAbs(box.center().x() - centre.x()) <= 3 && qAbs(box.center().y() - centre.y()) <= 3,
+             qPrintable(QStringLiteral("hint at %1,%2").arg(box.center().x()).arg(box.center().y())));
+    const QPalette palette = w.ListBox1->palette();
+    const int full = qAbs(palette.color(QPalette::Text).lightness() - palette.color(QPalette::Base).lightness());
+    QVERIFY2(contrast >= full / 3 && contrast < full, qPrintable(QString::number(contrast)));
+
+    // Gone once rows exist, back when the list is empty again.
+    DropSupport::drop(w, mDir.path(), {"a.otf"});
+    QCOMPARE(w.ListBox1->count(), 1);
+    const QRect row = w.ListBox1->visualItemRect(w.ListBox1->item(0));
+    QVERIFY2(row.contains(ink().first), "ink outside the one row");
+    QVERIFY(makeFiles(mDir.path(), {"notes.txt"}));
+    DropSupport::drop(w, mDir.path(), {"notes.txt"});
+    QCOMPARE(w.ListBox1->count(), 0);
+    QCOMPARE(ink().first, box);
 }
 
 QTEST_MAIN(TestPaint)

@@ -61,8 +61,19 @@ private Q_SLOTS:
     void planShowsEveryFontsFate();
     void runDoesWhatThePlanShowed();
     void newDropCancelsThePlanInHand();
+    void deletingRowsWhilePlanningKeepsResultsOnTheirRows();
 
 private:
+    void useSlowTool()
+    {
+        const QString tool = mDir->filePath(QStringLiteral("slow-spot"));
+        QFile script(tool);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nshift 2\nfor f; do sleep 0.02; " FF_SPOT_PATH " -t name=3 \"$f\"; done\n");
+        script.close();
+        QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        makeWindow(tool);
+    }
     void makeWindow(const QString &tool)
     {
         mWindow = std::make_unique<Window1>(tool);
@@ -171,14 +182,7 @@ void TestPlan::runDoesWhatThePlanShowed()
 // results lands on the new rows.
 void TestPlan::newDropCancelsThePlanInHand()
 {
-    const QString tool = mDir->filePath(QStringLiteral("slow-spot"));
-    QFile script(tool);
-    QVERIFY(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\nshift 2\nfor f; do sleep 0.02; " FF_SPOT_PATH " -t name=3 \"$f\"; done\n");
-    script.close();
-    QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    makeWindow(tool);
-
+    useSlowTool();
     QStringList first, second;
     for (int i = 0; i < 80; ++i) {
         first << QStringLiteral("old/f%1.ttf").arg(i);
@@ -198,6 +202,30 @@ void TestPlan::newDropCancelsThePlanInHand()
     QCOMPARE(mWindow->ListBox1->count(), 5);
     for (int row = 0; row < 5; ++row)
         QCOMPARE(note(row), QStringLiteral("→ 베타"));
+}
+
+// Rows taken off the list while the plan is made: every row still shows its
+// own font's plan.
+void TestPlan::deletingRowsWhilePlanningKeepsResultsOnTheirRows()
+{
+    useSlowTool();
+    QStringList names;
+    for (int i = 0; i < 40; ++i) {
+        names << QStringLiteral("f%1-%2.ttf").arg(i, 2, 10, QLatin1Char('0')).arg(i % 2 ? "latin" : "korean");
+        place(i % 2 ? QStringLiteral("latin.ttf") : QStringLiteral("korean.ttf"), names.last());
+    }
+    QSignalSpy planEnded(mWindow.get(), &Window1::PlanEnded);
+    drop(*mWindow, mDir->path(), names);
+    QTRY_VERIFY(!note(1).isEmpty());
+    mWindow->ListBox1->setCurrentRow(0);
+    mWindow->ListBox1->setFocus();
+    QTest::keyClick(mWindow->ListBox1, Qt::Key_Delete);
+    QCOMPARE(mWindow->ListBox1->count(), 39);
+    QVERIFY(planEnded.wait(20000));
+    for (int row = 0; row < mWindow->ListBox1->count(); ++row) {
+        const bool latin = mWindow->ListBox1->item(row)->text().contains(QStringLiteral("latin"));
+        QCOMPARE(note(row), latin ? QStringLiteral("→ Latin Sans") : QStringLiteral("→ 베타"));
+    }
 }
 
 QTEST_MAIN(TestPlan)

@@ -199,7 +199,7 @@ void TestShowInFinder::doubleClickPopUp()
 
     QCOMPARE(captions.size(), menus);
     if (menus == 1)
-        QCOMPARE(captions.first(), QStringList{QStringLiteral("Show In Finder")});
+        QCOMPARE(captions.first(), QStringList{QStringLiteral("Show in File &Manager")});
     QTRY_COMPARE(FileManager::PendingReveals(), 0);
     QCOMPARE(mFake.shownItems.size(), calls);
     if (calls == 1)

@@ -1,10 +1,13 @@
 // The main window as the user first meets it, and the intake of dropped files.
 
 #include "DropSupport.h"
+#include "FontChooser.h"
+#include "MainMenuBar.h"
 #include "Window1.h"
 #include "myListBox.h"
 
 #include <QLabel>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -33,6 +36,11 @@ private Q_SLOTS:
     void dragsWithoutFilesAreRefused();
     void rowsCarryIconAndAbsolutePath();
     void rowsOfMissingFilesHaveNoIcon();
+    void droppedFolderTreeListsExactlyItsFonts();
+    void addFontsListsWhatADropWould_data();
+    void addFontsListsWhatADropWould();
+    void deleteTakesSelectedRowsOffTheList();
+    void newDropStartsAtTheFirstRow();
 
 private:
     std::unique_ptr<QTemporaryDir> mDir;
@@ -50,6 +58,7 @@ void TestWindow1::init()
 
 void TestWindow1::cleanup()
 {
+    FontChooser::SetAnswerForTesting(nullptr);
     mWindow.reset();
     mDir.reset();
 }
@@ -74,7 +83,7 @@ void TestWindow1::firstStart()
     QVERIFY(w.Label1->alignment() & Qt::AlignRight);
     QCOMPARE(w.Label1->textInteractionFlags(), Qt::NoTextInteraction);
 
-    QCOMPARE(w.ListBox1->selectionMode(), QAbstractItemView::SingleSelection);
+    QCOMPARE(w.ListBox1->selectionMode(), QAbstractItemView::ExtendedSelection);
     QCOMPARE(w.ListBox1->frameShape(), QFrame::NoFrame);
     QCOMPARE(w.ListBox1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
 }
@@ -278,6 +287,171 @@ void TestWindow1::rowsOfMissingFilesHaveNoIcon()
     QVERIFY(mWindow->ListBox1->item(0)->icon().isNull());
     QVERIFY(!mWindow->ListBox1->item(1)->icon().isNull());
     QCOMPARE(mWindow->Label1->text(), QStringLiteral("2 fonts"));
+}
+
+namespace {
+
+struct Row
+{
+    QString text;
+    QByteArray tag;
+    QString toolTip;
+    bool operator==(const Row &other) const
+    {
+        return text == other.text && tag == other.tag && toolTip == other.toolTip;
+    }
+};
+
+QList<Row> rowsOf(const myListBox *list)
+{
+    QList<Row> rows;
+    for (int row = 0; row < list->count(); ++row)
+        rows << Row{list->item(row)->text(), list->RowTag(row), list->item(row)->toolTip()};
+    return rows;
+}
+
+} // namespace
+
+void TestWindow1::droppedFolderTreeListsExactlyItsFonts()
+{
+    // Fonts at three depths, non-fonts beside them, and links (to a folder of
+    // fonts and to a font) that are not followed.
+    const QString root = mDir->filePath(QStringLiteral("tree"));
+    const QString outside = mDir->filePath(QStringLiteral("outside"));
+    QVERIFY(makeFiles(mDir->path(), {"tree/", "tree/Top.otf", "tree/readme.txt", "tree/a/", "tree/a/Mid.TTF",
+                                     "tree/a/Mid.ttf.bak", "tree/a/b/", "tree/a/b/c/", "tree/a/b/c/Deep.ttf",
+                                     "tree/empty/", "outside/", "outside/Elsewhere.otf"}));
+    QVERIFY(QFile::link(outside, root + QStringLiteral("/a/linked-folder")));
+    QVERIFY(QFile::link(outside + QStringLiteral("/Elsewhere.otf"), root + QStringLiteral("/a/Linked.otf")));
+
+    const DropResult result = dropUrls(*mWindow, {QUrl::fromLocalFile(root)});
+    QVERIFY(result.dropAccepted);
+
+    const QByteArray tree = QFile::encodeName(QDir(root).absolutePath());
+    const QList<Row> expected{
+        {"Deep.ttf", tree + "/a/b/c/Deep.ttf", QString::fromUtf8(tree + "/a/b/c")},
+        {"Mid.TTF", tree + "/a/Mid.TTF", QString::fromUtf8(tree + "/a")},
+        {"Top.otf", tree + "/Top.otf", QString::fromUtf8(tree)},
+    };
+    QCOMPARE(rowsOf(mWindow->ListBox1), expected);
+    QCOMPARE(mWindow->Label1->text(), QStringLiteral("3 fonts"));
+    // Listing moves nothing.
+    QVERIFY(QFile::exists(root + QStringLiteral("/a/b/c/Deep.ttf")));
+    QVERIFY(QFile::exists(outside + QStringLiteral("/Elsewhere.otf")));
+}
+
+void TestWindow1::addFontsListsWhatADropWould_data()
+{
+    QTest::addColumn<bool>("byShortcut"); // Ctrl+O, or the menu item
+    QTest::newRow("menu item") << false;
+    QTest::newRow("Ctrl+O") << true;
+}
+
+void TestWindow1::addFontsListsWhatADropWould()
+{
+    QFETCH(bool, byShortcut);
+    QVERIFY(makeFiles(mDir->path(), {"One.otf", "two.ttf", "notes.txt", "dir/", "dir/sub/", "dir/sub/Three.otf",
+                                     "dir/skip.woff"}));
+    const QStringList chosen{"two.ttf", "dir", "notes.txt", "One.otf"};
+
+    DropSupport::drop(*mWindow, mDir->path(), chosen);
+    const QList<Row> dropped = rowsOf(mWindow->ListBox1);
+    const QString droppedLabel = mWindow->Label1->text();
+    QCOMPARE(dropped.size(), 3);
+
+    // A drop of something else, then the dialog's answer: the same list as the drop.
+    QVERIFY(makeFiles(mDir->path(), {"other.otf"}));
+    DropSupport::drop(*mWindow, mDir->path(), {"other.otf"});
+    int asked = 0;
+    FontChooser::SetAnswerForTesting([&] {
+        ++asked;
+        QList<QByteArray> paths;
+        for (const QString &name : chosen)
+            paths << QFile::encodeName(mDir->filePath(name));
+        return paths;
+    });
+    if (byShortcut) {
+        mWindow->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(mWindow.get()));
+        QTest::keyClick(mWindow->ListBox1, Qt::Key_O, Qt::ControlModifier);
+    } else {
+        auto *bar = qobject_cast<MainMenuBar *>(mWindow->menuBar());
+        QVERIFY(bar);
+        QAction *add = bar->Item(QStringLiteral("FileAddFonts"));
+        QVERIFY(add && add->isEnabled());
+        add->trigger();
+    }
+    QCOMPARE(asked, 1);
+    QCOMPARE(rowsOf(mWindow->ListBox1), dropped);
+    QCOMPARE(mWindow->Label1->text(), droppedLabel);
+    QVERIFY(mWindow->PushButtonRun->isEnabled());
+
+    // Cancelling the dialog leaves the list alone.
+    FontChooser::SetAnswerForTesting([] { return QList<QByteArray>(); });
+    mWindow->AddFonts();
+    QCOMPARE(rowsOf(mWindow->ListBox1), dropped);
+}
+
+void TestWindow1::deleteTakesSelectedRowsOffTheList()
+{
+    Window1 &w = *mWindow;
+    QVERIFY(makeFiles(mDir->path(), {"a.otf", "b.otf", "c.otf", "d.otf"}));
+    DropSupport::drop(w, mDir->path(), {"a.otf", "b.otf", "c.otf", "d.otf"});
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.ListBox1->setFocus();
+    QTRY_VERIFY(w.ListBox1->hasFocus());
+
+    // Nothing selected: Delete does nothing.
+    QTest::keyClick(w.ListBox1, Qt::Key_Delete);
+    QCOMPARE(w.ListBox1->count(), 4);
+
+    // Rows picked with the keyboard, Shift extending the selection.
+    QTest::keyClick(w.ListBox1, Qt::Key_Down);
+    QTest::keyClick(w.ListBox1, Qt::Key_Down, Qt::ShiftModifier);
+    QCOMPARE(w.ListBox1->selectedItems().size(), 2);
+    QTest::keyClick(w.ListBox1, Qt::Key_Delete);
+    QCOMPARE(rowTexts(w.ListBox1), (QStringList{"a.otf", "d.otf"}));
+    QCOMPARE(w.Label1->text(), QStringLiteral("2 fonts"));
+    QVERIFY(w.PushButtonRun->isEnabled());
+
+    w.ListBox1->selectAll();
+    QTest::keyClick(w.ListBox1, Qt::Key_Delete);
+    QCOMPARE(w.ListBox1->count(), 0);
+    QVERIFY(w.Label1->text().isEmpty());
+    QVERIFY(!w.PushButtonRun->isEnabled());
+    // The files themselves are untouched.
+    QCOMPARE(QDir(mDir->path()).entryList(QDir::Files, QDir::Name),
+             (QStringList{"a.otf", "b.otf", "c.otf", "d.otf"}));
+}
+
+void TestWindow1::newDropStartsAtTheFirstRow()
+{
+    Window1 &w = *mWindow;
+    QStringList names;
+    for (int i = 0; i < 60; ++i)
+        names << QStringLiteral("f%1.otf").arg(i, 2, 10, QLatin1Char('0'));
+    QVERIFY(makeFiles(mDir->path(), names));
+    DropSupport::drop(w, mDir->path(), names);
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.ListBox1->setFocus();
+    w.ListBox1->setCurrentRow(59);
+    w.ListBox1->scrollToBottom();
+    QVERIFY(w.ListBox1->verticalScrollBar()->value() > 0);
+
+    DropSupport::drop(w, mDir->path(), names.mid(1));
+    QCOMPARE(w.ListBox1->verticalScrollBar()->value(), 0);
+    QCOMPARE(w.ListBox1->currentRow(), 0);
+    QCOMPARE(w.ListBox1->item(0)->text(), QStringLiteral("f01.otf"));
+    // Current, not selected: nothing is picked for the user.
+    QCOMPARE(w.ListBox1->SelectedRow(), -1);
+
+    // Return from the list still runs the batch.
+    QSignalSpy ended(&w, &Window1::BatchEnded);
+    QTRY_VERIFY(w.ListBox1->hasFocus());
+    QTest::keyClick(w.ListBox1, Qt::Key_Return);
+    QVERIFY(ended.wait(60000) || ended.count() == 1);
 }
 
 QTEST_MAIN(TestWindow1)

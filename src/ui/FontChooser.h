@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+
+#include <functional>
+
+class QWidget;
+
+// File > Add Fonts…: the file dialog that stands in for a drag, for keyboard
+// users and anyone without a file manager open.
+namespace FontChooser {
+
+// Asks for fonts (several at once, .otf and .ttf shown) or folders, and gives
+// the chosen paths as the file system's bytes; empty when cancelled. The
+// platform's own dialog is used where there is one (those pick files only); in
+// Qt's dialog, Open with folders selected takes those folders rather than going
+// into them, and a double-click still goes into a folder.
+QList<QByteArray> Choose(QWidget *parent);
+
+// Test seam: an answer given in place of showing any dialog.
+void SetAnswerForTesting(std::function<QList<QByteArray>()> answer);
+
+} // namespace FontChooser
