@@ -142,8 +142,9 @@ void TestSettingsWindowManager::initTestCase()
     started.restart();
     bool managing = false;
     while (!managing && started.elapsed() < 15000 && mOpenbox.state() != QProcess::NotRunning) {
-        managing = x(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-                       .contains(QLatin1String("window id"));
+        const QString check = x(QStringLiteral("xprop"), {QStringLiteral("-root"),
+                                                          QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+        managing = check.contains(QLatin1String("window id"));
         if (!managing)
             mOpenbox.waitForFinished(100); // notices an openbox that gave up
     }
@@ -252,9 +253,10 @@ Bounds TestSettingsWindowManager::settledBounds(const QString &window)
 void TestSettingsWindowManager::close(QProcess &program, const QString &window, const QString &how)
 {
     if (how == QLatin1String("Ctrl+Q")) {
-        // Typed through XTEST at the focus, not sent to the window: a key sent to a window
-        // that goes away half-way would stay pressed for every later start.
-        QVERIFY(!x(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window}).isNull());
+        // Typed at the focus, not with --window: xdotool stops at the X error of a window that
+        // went away before it let go of the keys, and they would stay pressed on the display.
+        QVERIFY(!x(QStringLiteral("xdotool"),
+                   {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window}).isNull());
         QVERIFY(!x(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+q")}).isNull());
     } else {
         // The window manager's close: WM_DELETE_WINDOW, as its close button sends.
@@ -345,8 +347,9 @@ void TestSettingsWindowManager::movedAndResizedReopensThere()
         if (QTest::currentTestFailed())
             return;
     }
-    QVERIFY2(WithinOnePixel(savedBounds(), moved),
-             qPrintable(QStringLiteral("saved %1, left at %2").arg(Describe(savedBounds()), Describe(moved))));
+    const Bounds saved = savedBounds();
+    QVERIFY2(WithinOnePixel(saved, moved),
+             qPrintable(QStringLiteral("saved %1, left at %2").arg(Describe(saved), Describe(moved))));
 
     ProcessGuard program;
     startProgram(program.process);
@@ -354,7 +357,8 @@ void TestSettingsWindowManager::movedAndResizedReopensThere()
     QVERIFY(!window.isEmpty());
     const Bounds reopened = settledBounds(window);
     QVERIFY2(WithinOnePixel(reopened, moved),
-             qPrintable(QStringLiteral("reopened at %1, left at %2").arg(Describe(reopened), Describe(moved))));
+             qPrintable(QStringLiteral("reopened at %1, left at %2")
+                            .arg(Describe(reopened), Describe(moved))));
     close(program.process, window, QStringLiteral("Ctrl+Q"));
 }
 
