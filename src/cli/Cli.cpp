@@ -1,15 +1,15 @@
 #include "Cli.h"
 
+#include "FinderOrder.h"
+
 #include "Engine.h"
 #include "FontPaths.h"
 #include "Outcome.h"
 #include "Platform.h"
 
-#include <QCollator>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLocale>
 #include <QSet>
 
 #include <algorithm>
@@ -218,44 +218,20 @@ QByteArray JsonString(const QByteArray &bytes)
     return out;
 }
 
-// TODO(merge): the shared Finder ordering (src/text/FinderOrder) replaces this.
 void SortInFinderOrder(QList<QByteArray> &paths)
 {
-    // Qt's collator ignores numeric mode under the C locale; C and POSIX get
-    // English collation, which honours it.
-    QLocale locale;
-    if (locale.language() == QLocale::C)
-        locale = QLocale(QLocale::English, QLocale::UnitedStates);
-    QCollator primary(locale);
-    primary.setNumericMode(true);
-    primary.setCaseSensitivity(Qt::CaseInsensitive);
-    QCollator tieBreak(locale);
-    tieBreak.setNumericMode(true);
-    tieBreak.setCaseSensitivity(Qt::CaseSensitive);
-
-    struct Entry
-    {
-        QByteArray path;
-        QString text;
-        QCollatorSortKey key;
-    };
-    std::vector<Entry> entries;
-    entries.reserve(size_t(paths.size()));
-    for (const QByteArray &path : paths) {
-        const QString text = Filing::DisplayText(path);
-        entries.push_back({path, text, primary.sortKey(text)});
-    }
-    std::sort(entries.begin(), entries.end(), [&](const Entry &a, const Entry &b) {
-        if (const int c = a.key.compare(b.key))
-            return c < 0;
-        if (const int c = tieBreak.compare(a.text, b.text))
-            return c < 0;
-        if (const int c = QString::compare(a.text, b.text, Qt::CaseSensitive))
-            return c < 0;
-        return a.path < b.path;
-    });
-    for (size_t i = 0; i < entries.size(); ++i)
-        paths[qsizetype(i)] = entries[i].path;
+    // Byte order first, so that paths shown alike (bytes that are not UTF-8)
+    // still come in one fixed order.
+    std::sort(paths.begin(), paths.end());
+    QStringList shown;
+    shown.reserve(paths.size());
+    for (const QByteArray &path : std::as_const(paths))
+        shown << Filing::DisplayText(path);
+    QList<QByteArray> sorted;
+    sorted.reserve(paths.size());
+    for (const size_t index : FinderOrder::PathOrder(shown))
+        sorted << paths.at(qsizetype(index));
+    paths = std::move(sorted);
 }
 
 int Main(int argc, char **argv)

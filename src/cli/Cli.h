@@ -19,9 +19,8 @@ enum ExitStatus {
 // escape Python's os.fsdecode uses, so os.fsencode gives the bytes back.
 QByteArray JsonString(const QByteArray &bytes);
 
-// Sorts paths in Finder order of their full text: numbers by value, case
-// ignored, then case, then the raw bytes.
-// TODO(merge): swap for the shared ordering in src/text/FinderOrder once it lands.
+// Sorts paths in Finder order, folder by folder (the window's order of names),
+// paths shown alike in the order of their bytes.
 void SortInFinderOrder(QList<QByteArray> &paths);
 
 // The whole program; argv is read as the raw bytes the shell gave.

@@ -12,9 +12,64 @@
 #include <QSequentialIterable>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace Preferences {
 
 namespace {
+
+// Far above any real preference file; anything larger is not one.
+constexpr qint64 kLargestFile = 1 << 20;
+
+// The bytes of a regular file of at most kLargestFile bytes; nothing for anything else. The
+// open does not wait (a pipe with no writer would block it) and the checks are made on the
+// opened descriptor, so a pipe or a device (a link to /dev/zero never ends) is never read.
+std::optional<QByteArray> ReadRegularFile(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat status;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > kLargestFile) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    // Still bounded while reading: a file that grew since fstat is refused as well.
+    QByteArray bytes;
+    char chunk[16384];
+    for (;;) {
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0 || bytes.size() + got > kLargestFile) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (got == 0)
+            break;
+        bytes.append(chunk, got);
+    }
+    ::close(fd);
+    return bytes;
+}
+
+// A link at the path that does not lead to a regular file (a device, a pipe, a folder,
+// nothing at all). QSaveFile follows links and renames its new file over the target, so such
+// a link must go before a save, not be followed into /dev.
+bool IsLinkToNoRegularFile(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status;
+    if (::lstat(name.constData(), &status) != 0 || !S_ISLNK(status.st_mode))
+        return false;
+    return ::stat(name.constData(), &status) != 0 || !S_ISREG(status.st_mode);
+}
 
 QJsonValue JsonFromVariant(const QVariant &value)
 {
@@ -114,12 +169,10 @@ bool PrefsClass::Load()
         return false;
     mPrefsFile = FileIn(folder);
 
-    QFile file(mPrefsFile);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = ReadRegularFile(mPrefsFile);
+    if (!bytes)
         return false;
-    const QByteArray text = file.readAll().trimmed();
-    if (file.error() != QFileDevice::NoError)
-        return false;
+    const QByteArray text = bytes->trimmed();
     if (text.isEmpty()) {
         mPrefs = QJsonObject();
         return true;
@@ -139,6 +192,9 @@ bool PrefsClass::Save() const
     QByteArray text = QJsonDocument(mPrefs).toJson(QJsonDocument::Indented);
     if (text.endsWith('\n'))
         text.chop(1);
+    // Such a link held nothing Load could read; the new file takes its place.
+    if (IsLinkToNoRegularFile(mPrefsFile) && ::unlink(QFile::encodeName(mPrefsFile).constData()) != 0)
+        return false;
     // Written beside the old file and renamed over it, so a failed write never leaves a
     // missing or half-written preference file.
     QSaveFile file(mPrefsFile);

@@ -27,10 +27,13 @@ public:
     explicit PrefsClass(const QString &appName);
 
     QJsonValue Get(const QString &key) const;
-    // Reads the file. False when there is no file, it cannot be read, or it is not a JSON
-    // object; the values in memory are then left as they were.
+    // Reads the file. False when there is no file, it cannot be read, it is not a regular
+    // file of at most 1 MiB (a pipe, a link to a device), or it is not a JSON object; the
+    // values in memory are then left as they were.
     bool Load();
     // Replaces the file atomically; false when it cannot be written (the old file stays whole).
+    // A link is written through only when it leads to a regular file; any other link is
+    // replaced by the new file.
     bool Save() const;
     // Lists and maps of any element type are stored as JSON arrays and objects.
     void Set(const QString &key, const QVariant &value);

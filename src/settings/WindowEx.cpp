@@ -162,10 +162,12 @@ void PlaceWindow(QWindow *window, qint64 frameLeft, qint64 frameTop, qint64 widt
         return;
     const QPoint oldPosition = window->position();
     const QSize oldSize = window->size();
-    // The frame position is kept as such until the window is mapped, so the window manager
-    // puts the frame (not the content) there.
-    window->setFramePosition(QPoint(Coordinate(frameLeft), Coordinate(frameTop)));
+    // Size first: QWindow::resize makes the position count as the content's again. Set last,
+    // the frame position stays one until the window is mapped, and a reparenting X11 window
+    // manager then puts the frame (north-west gravity), not the content, at the saved point;
+    // in the other order the window crept up by its title bar on every start.
     window->resize(Length(width), Length(height));
+    window->setFramePosition(QPoint(Coordinate(frameLeft), Coordinate(frameTop)));
     if (window->isVisible())
         return;
     // A hidden window announces its new geometry only when it is shown, and a widget built

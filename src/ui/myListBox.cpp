@@ -6,67 +6,23 @@
 #include "FontPaths.h"
 #include "LocalizedTexts.h"
 
+#include "FinderOrder.h"
+
 #include <QApplication>
-#include <QCollator>
 #include <QDropEvent>
 #include <QKeyEvent>
-#include <QLocale>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
 namespace {
 
-// Qt's collator ignores numeric mode under the C locale, so C and POSIX
-// users get English collation, which honours it.
-QLocale collationLocale()
-{
-    const QLocale locale;
-    if (locale.language() == QLocale::C)
-        return QLocale(QLocale::English, QLocale::UnitedStates);
-    return locale;
-}
-
-struct Collators
-{
-    QString localeName;
-    QCollator primary;  // numeric, ignores case and width
-    QCollator tieBreak; // numeric, tells case and width apart
-};
-
-Collators &collators()
-{
-    static Collators c;
-    const QLocale locale = collationLocale();
-    if (c.localeName != locale.name() || c.localeName.isEmpty()) {
-        c.localeName = locale.name();
-        c.primary = QCollator(locale);
-        c.primary.setNumericMode(true);
-        c.primary.setCaseSensitivity(Qt::CaseInsensitive);
-        c.tieBreak = QCollator(locale);
-        c.tieBreak.setNumericMode(true);
-        c.tieBreak.setCaseSensitivity(Qt::CaseSensitive);
-    }
-    return c;
-}
-
-int sign(int value)
-{
-    return (value > 0) - (value < 0);
-}
-
-int breakTie(const QString &a, const QString &b)
-{
-    const int c = collators().tieBreak.compare(a, b);
-    return c != 0 ? sign(c) : sign(QString::compare(a, b, Qt::CaseSensitive));
-}
-
-// A row that sorts by a collation key made once, so that sorting thousands of
-// rows does not collate the same names over and over.
+// A row that sorts by a key made once, so that sorting thousands of rows does
+// not collate the same names over and over.
 class FontRow : public QListWidgetItem
 {
 public:
     FontRow(const QString &name, const QIcon &icon, const QByteArray &tag)
-        : QListWidgetItem(icon, name), mKey(collators().primary.sortKey(name))
+        : QListWidgetItem(icon, name), mKey(name)
     {
         setData(myListBox::TagRole, tag);
     }
@@ -89,14 +45,11 @@ public:
         const auto *row = dynamic_cast<const FontRow *>(&other);
         if (!row)
             return myListBox::FinderCompare(text(), other.text()) < 0;
-        const int c = mKey.compare(row->mKey);
-        if (c != 0)
-            return c < 0;
-        return breakTie(text(), other.text()) < 0;
+        return mKey.Compare(row->mKey) < 0;
     }
 
 private:
-    QCollatorSortKey mKey;
+    FinderOrder::Key mKey;
 };
 
 class StripeDelegate : public QStyledItemDelegate
@@ -265,8 +218,7 @@ QColor myListBox::StripeColour(int row) const
 
 int myListBox::FinderCompare(const QString &a, const QString &b)
 {
-    const int c = collators().primary.compare(a, b);
-    return c != 0 ? sign(c) : breakTie(a, b);
+    return FinderOrder::Compare(a, b);
 }
 
 bool myListBox::AcceptDrop(QDropEvent *event)

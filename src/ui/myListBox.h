@@ -53,6 +53,7 @@ public:
 
     // Negative, 0 or positive, like Finder: numbers by value, case and width
     // ignored except as a tie-break, so that only identical texts are equal.
+    // The order of FinderOrder (src/text), which the rows sort by as well.
     static int FinderCompare(const QString &a, const QString &b);
 
 Q_SIGNALS:

@@ -11,9 +11,13 @@
 #include <QtTest>
 
 #include <pwd.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -63,6 +67,39 @@ private:
     bool mUsable = true;
 };
 
+// Load on the store's file in a child process that is stopped after 10 s and held to 1 GiB, so
+// that a Load that blocks or reads without end fails the test instead of hanging it or eating
+// the machine's memory. Gives "false", "true" or how the child ended.
+QString LoadInChild(const QString &name)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        alarm(10);
+        const rlimit memory{rlim_t(1) << 30, rlim_t(1) << 30};
+        setrlimit(RLIMIT_AS, &memory);
+        PrefsClass store(name);
+        _exit(store.Load() ? 1 : 0);
+    }
+    if (child < 0)
+        return QStringLiteral("no child: ") + QString::fromLocal8Bit(strerror(errno));
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR)
+            return QStringLiteral("lost the child");
+    }
+    if (WIFSIGNALED(status))
+        return QStringLiteral("child killed: ") + QString::fromLocal8Bit(strsignal(WTERMSIG(status)));
+    return WEXITSTATUS(status) == 0 ? QStringLiteral("false") : QStringLiteral("true");
+}
+
+mode_t FileType(const QString &path, bool followLinks)
+{
+    struct stat status;
+    const QByteArray name = QFile::encodeName(path);
+    const int result = followLinks ? stat(name.constData(), &status) : lstat(name.constData(), &status);
+    return result == 0 ? (status.st_mode & S_IFMT) : 0;
+}
+
 } // namespace
 
 class TestSettingsStore : public QObject
@@ -70,6 +107,7 @@ class TestSettingsStore : public QObject
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> mConfig;
+    bool mLinkReplaced = false; // a link to a pipe was replaced, not followed, by a save
 
     QString folder() const { return mConfig->path() + QLatin1Char('/') + kName; }
     QString file() const { return folder() + QLatin1Char('/') + kName + QLatin1String(".pref"); }
@@ -152,6 +190,70 @@ private Q_SLOTS:
         QCOMPARE(store.Load(), loads);
         QCOMPARE(store.Has(QStringLiteral("Before")), !loads);
         QCOMPARE(ReadFile(file()), text);
+    }
+
+    // Something at the path that is not a regular file of a sane size reads as no file, and the
+    // next save puts a regular file in its place, leaving whatever a link pointed at alone.
+    void notARegularFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("pipe") << QStringLiteral("pipe");
+        // Before /dev/zero: the same save, on a target that may be damaged.
+        QTest::newRow("link to a pipe") << QStringLiteral("link to a pipe");
+        QTest::newRow("link to /dev/zero") << QStringLiteral("link to /dev/zero");
+        QTest::newRow("link to a folder") << QStringLiteral("link to a folder");
+        QTest::newRow("JSON larger than 1 MiB") << QStringLiteral("large");
+    }
+    void notARegularFile()
+    {
+        QFETCH(QString, kind);
+        QVERIFY(QDir().mkpath(folder()));
+        const QByteArray path = QFile::encodeName(file());
+        const QString pipe = mConfig->filePath(QStringLiteral("pipe"));
+        const QString elsewhere = mConfig->filePath(QStringLiteral("elsewhere"));
+        if (kind == "pipe") {
+            QCOMPARE(mkfifo(path.constData(), 0600), 0);
+        } else if (kind == "link to a pipe") {
+            QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+            QVERIFY(QFile::link(pipe, file()));
+        } else if (kind == "link to /dev/zero") {
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), file()));
+        } else if (kind == "link to a folder") {
+            QVERIFY(QDir().mkdir(elsewhere));
+            QVERIFY(QFile::link(elsewhere, file()));
+        } else {
+            const QByteArray padding(1 << 20, ' ');
+            QVERIFY(WriteFile(file(), "{\"K\": 1" + padding + "}"));
+            QVERIFY(QFileInfo(file()).size() > (1 << 20));
+        }
+
+        QCOMPARE(LoadInChild(kName), QStringLiteral("false"));
+        PrefsClass store(kName);
+        store.Set(QStringLiteral("K"), 2);
+        QVERIFY(!store.Load());
+        QCOMPARE(store.Get(QStringLiteral("K")), QJsonValue(2));
+
+        // QSaveFile on a followed link would create its file beside the target and rename
+        // it over the target: in /dev, as root, over /dev/zero itself.
+        if (kind == "link to /dev/zero")
+            QVERIFY2(mLinkReplaced, "the link to a pipe was followed: not saving through a link into /dev");
+        QVERIFY(store.Save());
+        QCOMPARE(FileType(file(), false), mode_t(S_IFREG));
+        QCOMPARE(QJsonDocument::fromJson(ReadFile(file())).object(), QJsonObject({{"K", 2}}));
+        QCOMPARE(QDir(folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{kName + ".pref"});
+        if (kind == "link to a pipe") {
+            QCOMPARE(FileType(pipe, false), mode_t(S_IFIFO));
+            mLinkReplaced = true;
+        } else if (kind == "link to /dev/zero") {
+            QCOMPARE(FileType(QStringLiteral("/dev/zero"), false), mode_t(S_IFCHR));
+        } else if (kind == "link to a folder") {
+            QVERIFY(QDir(elsewhere).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+        }
+
+        PrefsClass reread(kName);
+        QVERIFY(reread.Load());
+        QCOMPARE(reread.Get(QStringLiteral("K")), QJsonValue(2));
     }
 
     void boundsRoundTrip()

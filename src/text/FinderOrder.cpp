@@ -1,0 +1,115 @@
+#include "FinderOrder.h"
+
+#include <QCollator>
+#include <QHash>
+#include <QLocale>
+
+#include <algorithm>
+#include <numeric>
+#include <optional>
+#include <vector>
+
+namespace FinderOrder {
+
+namespace {
+
+// Qt's collator ignores numeric mode under the C locale, so C and POSIX users get English
+// collation, which honours it.
+QLocale CollationLocale()
+{
+    const QLocale locale;
+    if (locale.language() == QLocale::C)
+        return QLocale(QLocale::English, QLocale::UnitedStates);
+    return locale;
+}
+
+// A collator that tells case and width apart. Its sort key holds ICU's levels one after the
+// other (letters and numbers, then accents, then case and width), so comparing keys ranks by
+// the letters and numbers first and lets case and width only break ties.
+// One per thread, since a QCollator may not be shared; made again when the locale changes.
+const QCollator &Collator()
+{
+    thread_local QLocale locale;
+    thread_local std::optional<QCollator> collator;
+    const QLocale wanted = CollationLocale();
+    if (!collator || locale != wanted) {
+        locale = wanted;
+        collator.emplace(wanted);
+        collator->setNumericMode(true);
+        collator->setCaseSensitivity(Qt::CaseSensitive);
+    }
+    return *collator;
+}
+
+int Sign(int value)
+{
+    return (value > 0) - (value < 0);
+}
+
+} // namespace
+
+Key::Key(const QString &name) : mCollated(Collator().sortKey(name)), mName(name) {}
+
+int Key::Compare(const Key &other) const
+{
+    const int collated = mCollated.compare(other.mCollated);
+    if (collated != 0)
+        return Sign(collated);
+    // Equal to the collator (a composed and a decomposed accent, leading zeros): the code
+    // units decide, so that only identical names are equal.
+    return Sign(QString::compare(mName, other.mName, Qt::CaseSensitive));
+}
+
+int Compare(const QString &a, const QString &b)
+{
+    return Key(a).Compare(Key(b));
+}
+
+std::vector<size_t> PathOrder(const QStringList &paths)
+{
+    // Each distinct component is collated once: the paths of one folder share all but one.
+    std::vector<Key> keys;
+    QHash<QString, int> keyOf;
+    std::vector<std::vector<int>> components;
+    components.reserve(size_t(paths.size()));
+    for (const QString &path : std::as_const(paths)) {
+        std::vector<int> indices;
+        for (const QString &component : path.split(QLatin1Char('/'))) {
+            auto it = keyOf.constFind(component);
+            if (it == keyOf.constEnd()) {
+                it = keyOf.insert(component, int(keys.size()));
+                keys.emplace_back(component);
+            }
+            indices.push_back(it.value());
+        }
+        components.push_back(std::move(indices));
+    }
+
+    const auto before = [&](size_t a, size_t b) {
+        const std::vector<int> &x = components[a];
+        const std::vector<int> &y = components[b];
+        const size_t shared = std::min(x.size(), y.size());
+        for (size_t i = 0; i < shared; ++i) {
+            if (x[i] == y[i])
+                continue;
+            return keys[size_t(x[i])].Compare(keys[size_t(y[i])]) < 0;
+        }
+        return x.size() < y.size();
+    };
+    std::vector<size_t> order(components.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::stable_sort(order.begin(), order.end(), before);
+    return order;
+}
+
+void SortPaths(QStringList &paths)
+{
+    const std::vector<size_t> order = PathOrder(paths);
+    QStringList sorted;
+    sorted.reserve(paths.size());
+    for (size_t index : order)
+        sorted.append(paths.at(qsizetype(index)));
+    paths = std::move(sorted);
+}
+
+} // namespace FinderOrder
