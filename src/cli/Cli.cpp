@@ -13,6 +13,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,7 +50,8 @@ const char kHelp[] =
     "\n"
     "Exit status: 0 when every font was filed, would be, or already was; 1 when\n"
     "any font was kept; 2 for a usage error or when the spot tool (Debian package\n"
-    "afdko-bin) is missing.\n";
+    "afdko-bin) is missing; 130 when Ctrl+C stopped the run (after the font in\n"
+    "hand: every font is either filed or untouched).\n";
 
 // Bytes of the valid UTF-8 sequence at `at`, or 0. Overlong forms, surrogates
 // and values past U+10FFFF are not valid, as in Python's decoder.
@@ -300,6 +303,14 @@ int Main(int argc, char **argv)
     }
     SortInFinderOrder(fonts);
 
+    // Ctrl+C (or a TERM) stops after the font in hand, never halfway through one.
+    static std::atomic_bool interrupted{false};
+    struct sigaction stop {};
+    stop.sa_handler = [](int) { interrupted = true; };
+    sigemptyset(&stop.sa_mask);
+    ::sigaction(SIGINT, &stop, nullptr);
+    ::sigaction(SIGTERM, &stop, nullptr);
+
     Progress progress(int(fonts.size()));
     const Filing::Batch batch(spot);
     const Filing::Summary summary = batch.Run(
@@ -310,8 +321,14 @@ int Main(int argc, char **argv)
             std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
             std::fflush(stdout);
             progress.update(index + 1);
-        });
+        },
+        &interrupted);
     progress.erase();
+    if (summary.stopped) {
+        printError("stopped after " + QByteArray::number(summary.done) + " of "
+                   + QByteArray::number(summary.total) + " fonts; the others were not touched");
+        return Interrupted;
+    }
     return summary.kept() > 0 ? SomeKept : AllFiled;
 }
 

@@ -11,6 +11,7 @@ enum ExitStatus {
     AllFiled = 0, // every font filed, would be, or already was
     SomeKept = 1, // at least one font stayed where it was
     Usage = 2,    // bad arguments, or the tool is missing
+    Interrupted = 130, // stopped by Ctrl+C (128 + SIGINT), after the font in hand
 };
 
 // The bytes as a JSON string, quotes included. Valid UTF-8 is written as it

@@ -135,6 +135,15 @@ Window1::Window1(const QString &spot, QWidget *parent) : QMainWindow(parent), mS
     Open();
 }
 
+Window1::~Window1()
+{
+    // Moves in hand finish before the window that tells of them goes.
+    if (mMover) {
+        mMover->wait();
+        delete mMover;
+    }
+}
+
 void Window1::Open()
 {
     SystemVer = General::GetSystemVersionInt();

@@ -30,6 +30,7 @@ class Window1 : public QMainWindow
 public:
     // `spot` is the tool that names each font's family.
     explicit Window1(const QString &spot, QWidget *parent = nullptr);
+    ~Window1() override;
 
     // Operating-system version integer, read at Open; Paint compares it with 110000.
     qint64 SystemVer = 0;

@@ -5,6 +5,8 @@
 
 #include <QCryptographicHash>
 #include <QProcess>
+
+#include <csignal>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -149,6 +151,7 @@ private Q_SLOTS:
     void exitStatus_data();
     void exitStatus();
     void missingTool();
+    void interruptStopsAfterTheFontInHand();
 };
 
 void TestCli::jsonString_data()
@@ -355,6 +358,46 @@ void TestCli::missingTool()
     QVERIFY2(r.err.contains("afdko-bin"), r.err.constData());
     QVERIFY(r.out.isEmpty());
     QCOMPARE(snapshot(root), before);
+}
+
+// Ctrl+C: the run stops after the font in hand; each font is filed or untouched.
+void TestCli::interruptStopsAfterTheFontInHand()
+{
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    const QString program = temp.filePath(QStringLiteral("tree/bin/familyfiler-cli"));
+    QVERIFY(QDir().mkpath(temp.filePath(QStringLiteral("tree/bin"))));
+    QVERIFY(QDir().mkpath(temp.filePath(QStringLiteral("tree/libexec/familyfiler"))));
+    QVERIFY(QFile::copy(QStringLiteral(FF_CLI_BINARY), program));
+    // A tool that speaks spot's protocol, slowly, so that the run is long.
+    QFile tool(temp.filePath(QStringLiteral("tree/libexec/familyfiler/spot")));
+    QVERIFY(tool.open(QIODevice::WriteOnly));
+    tool.write("#!/bin/sh\nshift 2\nfor f; do sleep 0.02; " FF_SPOT_PATH " -t name=3 \"$f\"; done\n");
+    tool.close();
+    QVERIFY(tool.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QByteArray root = QFile::encodeName(temp.path());
+    for (int i = 0; i < 200; ++i)
+        put(root + "/f/font" + QByteArray::number(i) + ".ttf", fixture("latin.ttf"));
+
+    QProcess process;
+    process.setWorkingDirectory(temp.path());
+    process.start(program, {QStringLiteral("f")});
+    QVERIFY(process.waitForReadyRead(30000));
+    QVERIFY(::kill(pid_t(process.processId()), SIGINT) == 0);
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 130);
+    const QList<QByteArray> told = process.readAllStandardOutput().split('\n');
+    int filed = 0;
+    for (int i = 0; i < 200; ++i) {
+        const QByteArray name = "font" + QByteArray::number(i) + ".ttf";
+        const bool there = fs::exists(QByteArray(root + "/f/" + name).toStdString());
+        const bool moved = fs::exists(QByteArray(root + "/f/Latin Sans/" + name).toStdString());
+        QVERIFY2(there != moved, name.constData());
+        filed += moved ? 1 : 0;
+    }
+    QVERIFY(filed > 0 && filed < 200);
+    QCOMPARE(told.size() - 1, filed);
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -1,6 +1,8 @@
 // The JSON preference store: where its file lives, loading, saving and the readers.
 #include "PrefsClass.h"
 
+#include "../support/WithoutRootPrivileges.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -41,31 +43,6 @@ QByteArray ReadFile(const QString &path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
-
-// Root writes anywhere; for as long as this lives the process acts as "nobody" so that
-// permissions count. usable() is false when that cannot be arranged.
-class WithoutRootPrivileges
-{
-public:
-    WithoutRootPrivileges()
-    {
-        if (geteuid() != 0)
-            return;
-        const passwd *nobody = getpwnam("nobody");
-        mDropped = nobody && seteuid(nobody->pw_uid) == 0;
-        mUsable = mDropped;
-    }
-    ~WithoutRootPrivileges()
-    {
-        if (mDropped && seteuid(0) != 0)
-            qFatal("could not return to root");
-    }
-    bool usable() const { return mUsable; }
-
-private:
-    bool mDropped = false;
-    bool mUsable = true;
-};
 
 // Load on the store's file in a child process that is stopped after 10 s and held to 1 GiB, so
 // that a Load that blocks or reads without end fails the test instead of hanging it or eating

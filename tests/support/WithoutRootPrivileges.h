@@ -6,8 +6,8 @@
 #include <QtGlobal>
 
 // Root writes anywhere; for as long as this lives the process (and what it
-// starts) acts as "nobody" so that permissions count. dropped() is false when
-// the process was not root or could not switch.
+// starts) acts as "nobody" so that permissions count. usable() is false when
+// that cannot be arranged; dropped() says whether the switch was made.
 class WithoutRootPrivileges
 {
 public:
@@ -17,6 +17,7 @@ public:
             return;
         const passwd *nobody = getpwnam("nobody");
         mDropped = nobody && seteuid(nobody->pw_uid) == 0;
+        mUsable = mDropped;
     }
     ~WithoutRootPrivileges()
     {
@@ -24,7 +25,9 @@ public:
             qFatal("could not return to root");
     }
     bool dropped() const { return mDropped; }
+    bool usable() const { return mUsable; }
 
 private:
     bool mDropped = false;
+    bool mUsable = true;
 };
