@@ -117,6 +117,16 @@
         <translation>取り消しました</translation>
     </message>
     <message>
+        <source>kStopped</source>
+        <extracomment>English: Stopped</extracomment>
+        <translation>中止</translation>
+    </message>
+    <message>
+        <source>kNotReachedCount</source>
+        <extracomment>English: %1 not reached</extracomment>
+        <translation>%1 件は未処理</translation>
+    </message>
+    <message>
         <source>kToFileCount</source>
         <extracomment>English: %1 to file</extracomment>
         <translation>%1 件を整理予定</translation>

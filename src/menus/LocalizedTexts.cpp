@@ -49,6 +49,8 @@ FF_TEXT(Localized, kReasonExists, "A file of this name is already in the family 
 FF_TEXT(Localized, kReasonMoveFailed, "The font could not be moved")
 FF_TEXT(Localized, kNotPutBack, "Could not be put back: something is in the way")
 FF_TEXT(Localized, kUndone, "Undone")
+FF_TEXT(Localized, kStopped, "Stopped")
+FF_TEXT(Localized, kNotReachedCount, "%1 not reached")
 FF_TEXT(Localized, kToFileCount, "%1 to file")
 FF_TEXT(Localized, kWillStayCount, "%1 will stay")
 FF_TEXT(Localized, kPutBackCount, "%1 put back")

@@ -45,6 +45,8 @@ QString kReasonExists();
 QString kReasonMoveFailed();
 QString kNotPutBack();
 QString kUndone();
+QString kStopped();
+QString kNotReachedCount();
 QString kToFileCount();
 QString kWillStayCount();
 QString kPutBackCount();

@@ -18,6 +18,8 @@ public:
     void undo() override;
     void redo() override;
 
+    const QList<Filing::Move> &Moves() const { return mMoves; }
+
 private:
     Window1 *mWindow;
     QList<Filing::Move> mMoves;

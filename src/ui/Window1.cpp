@@ -45,7 +45,8 @@ constexpr int kContentWidth = 460;
 constexpr int kContentHeight = 300;
 constexpr int kListBottomGap = 52;   // strip under the list for the label and the button
 constexpr int kButtonRightGap = 120; // 340 + 100 from the left at the initial width
-constexpr int kLabelRightGap = 329;  // 131 from the left at the initial width
+constexpr int kLabelRightGap = 136;  // the label ends 16 px before the button
+constexpr int kLabelLeft = 20;       // and grows leftwards: progress and summaries are long
 constexpr int kControlBottomGap = 40;
 
 const char kShowInFinderItem[] = "FileShowInFinder";
@@ -191,7 +192,7 @@ void Window1::LayOut(const QSize &content)
     const int h = content.height();
     ListBox1->setGeometry(0, 0, w, h - kListBottomGap);
     PushButtonRun->setGeometry(w - kButtonRightGap, h - kControlBottomGap, 100, 20);
-    Label1->setGeometry(w - kLabelRightGap, h - kControlBottomGap, 193, 20);
+    Label1->setGeometry(kLabelLeft, h - kControlBottomGap, w - kLabelRightGap - kLabelLeft, 20);
 }
 
 void Window1::Paint(QPainter &painter, const QSize &surface)
@@ -250,6 +251,7 @@ void Window1::ListFonts(const QList<QByteArray> &paths)
         return;
     // Only the last run can be undone, and only while its rows are listed.
     mUndoStack->clear();
+    mLastRunStopped = false;
     ListBox1->clear();
     PushButtonRun->setEnabled(false);
     Label1->setText(QString());
@@ -487,11 +489,27 @@ void Window1::BatchFinished(const Filing::Summary &summary)
     }
     SetBusy(true, false);
     const int filed = summary.count(Filing::Code::Filed) + summary.count(Filing::Code::AlreadyFiled);
-    Label1->setText(summaryText(filed, summary.kept()));
-    mUndoStack->clear();
-    if (!mRunMoves.isEmpty())
-        mUndoStack->push(new UndoFiling(this, std::move(mRunMoves)));
+    QString text = summaryText(filed, summary.kept());
+    if (summary.stopped) {
+        // Not "Completed": the fonts not reached are still where they were.
+        text = Localized::kStopped() + text.mid(Localized::Completed().size())
+               + Localized::kCountSeparator()
+               + Localized::kNotReachedCount().arg(Localized::Number(summary.total - summary.done));
+    }
+    Label1->setText(text);
+    // A run that moved nothing leaves the last one undoable. A run that goes on
+    // after a stop is the same work: one Undo takes both back.
+    if (!mRunMoves.isEmpty()) {
+        QList<Filing::Move> moves = std::move(mRunMoves);
+        if (mLastRunStopped && mUndoStack->canUndo())
+            moves = static_cast<const UndoFiling *>(mUndoStack->command(mUndoStack->index() - 1))
+                        ->Moves()
+                    + moves;
+        mUndoStack->clear();
+        mUndoStack->push(new UndoFiling(this, std::move(moves)));
+    }
     mRunMoves.clear();
+    mLastRunStopped = summary.stopped;
     EnableMenuItems();
     Q_EMIT BatchEnded();
 }

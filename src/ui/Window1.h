@@ -125,5 +125,6 @@ private:
     int mPlanWillStay = 0;
     bool mMoving = false;
     QList<Filing::Move> mRunMoves;
+    bool mLastRunStopped = false; // Run again then goes on with the same work
     Content *mContent = nullptr;
 };

@@ -64,6 +64,8 @@ const QList<Text> &allTexts()
         {"Localized.kReasonMoveFailed", Localized::kReasonMoveFailed, "The font could not be moved"},
         {"Localized.kNotPutBack", Localized::kNotPutBack, "Could not be put back: something is in the way"},
         {"Localized.kUndone", Localized::kUndone, "Undone"},
+        {"Localized.kStopped", Localized::kStopped, "Stopped"},
+        {"Localized.kNotReachedCount", Localized::kNotReachedCount, "%1 not reached"},
         {"Localized.kToFileCount", Localized::kToFileCount, "%1 to file"},
         {"Localized.kWillStayCount", Localized::kWillStayCount, "%1 will stay"},
         {"Localized.kPutBackCount", Localized::kPutBackCount, "%1 put back"},

@@ -39,6 +39,8 @@ const char *const kToolFailed = "spot がこのフォントを読めませんで
 const char *const kProgressOf = " 件中 ";
 const char *const kStop = "停止";
 const char *const kRun = "実行";
+const char *const kStopped = "中止: ";
+const char *const kNotReached = "%1 件は未処理";
 const char *const kUndoneBlocked = "取り消しました: 1 件を元に戻しました、1 件は戻せませんでした";
 #else
 const char *const kThreeFiled = "Completed: 3 filed";
@@ -50,6 +52,8 @@ const char *const kToolFailed = "spot could not read this font";
 const char *const kProgressOf = " of ";
 const char *const kStop = "Stop";
 const char *const kRun = "Run";
+const char *const kStopped = "Stopped: ";
+const char *const kNotReached = "%1 not reached";
 const char *const kUndoneBlocked = "Undone: 1 put back, 1 not put back";
 #endif
 
@@ -98,6 +102,7 @@ private Q_SLOTS:
     void closingMidRunClosesCleanly();
     void undoPutsTheTreeBackAndRedoFilesAgain();
     void undoBlockedByAFileKeepsBoth();
+    void undoAfterStopAndRunAgainPutsAllBack();
 
 private:
     QString copyFont(const QString &dejaVuName, const QString &name);
@@ -378,6 +383,9 @@ void TestBatch::windowStaysLiveAndStops()
         }
     }
     QVERIFY(filed > 0 && filed < names.size());
+    // A stopped run says so, and how many fonts it did not reach.
+    QVERIFY2(mWindow->Label1->text().startsWith(QString::fromUtf8(kStopped)), qPrintable(mWindow->Label1->text()));
+    QVERIFY(mWindow->Label1->text().endsWith(QString::fromUtf8(kNotReached).arg(names.size() - filed)));
 }
 
 void TestBatch::closingMidRunClosesCleanly()
@@ -459,6 +467,34 @@ void TestBatch::undoBlockedByAFileKeepsBoth()
     QCOMPARE(mWindow->ListBox1->RowOutcomeCode(0), QByteArray("not-put-back"));
     QVERIFY(mWindow->ListBox1->item(0)->data(myListBox::WarningRole).toBool());
     QCOMPARE(mWindow->Label1->text(), QString::fromUtf8(kUndoneBlocked));
+}
+
+// Stopped, then run again to the end: one Undo puts every font back.
+void TestBatch::undoAfterStopAndRunAgainPutsAllBack()
+{
+    useSlowTool();
+    QStringList names;
+    for (int i = 0; i < 30; ++i)
+        names << QStringLiteral("f%1.ttf").arg(i, 2, 10, QLatin1Char('0'));
+    for (const QString &name : names)
+        QVERIFY(!copyFont("DejaVuSans.ttf", name).isEmpty());
+    drop(*mWindow, mDir->path(), names);
+    const auto before = tree();
+
+    QSignalSpy ended(mWindow.get(), &Window1::BatchEnded);
+    mWindow->PushButtonRun_Action();
+    QTRY_VERIFY(mWindow->ListBox1->RowOutcomeCode(3) == "filed"
+                && !mWindow->ListBox1->item(3)->data(myListBox::PlannedRole).toBool());
+    mWindow->StopRun();
+    QVERIFY(ended.wait(10000));
+    runAndWait();
+    QVERIFY(!QFile::exists(mDir->filePath(names.first())));
+    QVERIFY(!QFile::exists(mDir->filePath(names.last())));
+
+    QSignalSpy moved(mWindow.get(), &Window1::MovesEnded);
+    mWindow->undo();
+    QVERIFY(moved.wait(10000));
+    QCOMPARE(tree(), before);
 }
 
 QTEST_MAIN(TestBatch)
