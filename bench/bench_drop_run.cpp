@@ -81,6 +81,27 @@ QStringList makeNestedCopies(const QString &folder, const QStringList &sources, 
     return copies;
 }
 
+// A 10 ms timer on the window's thread: the longest gap between two ticks is
+// how long the window could not answer.
+struct GapWatch
+{
+    QTimer ticker;
+    QElapsedTimer sinceTick;
+    qint64 worstNs = 0;
+
+    GapWatch()
+    {
+        ticker.setInterval(10);
+        QObject::connect(&ticker, &QTimer::timeout, [this] {
+            worstNs = qMax(worstNs, sinceTick.nsecsElapsed());
+            sinceTick.restart();
+        });
+        sinceTick.start();
+        ticker.start();
+    }
+    double worstMs() const { return worstNs / 1e6; }
+};
+
 double drop(Window1 &window, const QStringList &files)
 {
     QMimeData data;
@@ -221,13 +242,26 @@ int main(int argc, char **argv)
     window.show();
     QApplication::processEvents();
 
+    QSignalSpy planned(&window, &Window1::PlanEnded);
+    QElapsedTimer sinceDrop;
+    sinceDrop.start();
     const double dropMs = drop(window, named);
     std::printf("drop: %d rows listed in %.1f ms = %.0f files/s (first drop: icons rendered, "
                 "sorted, laid out, drawn)\n",
                 window.ListBox1->count(), dropMs, window.ListBox1->count() / (dropMs / 1000.0));
+    {
+        // The plan that follows every drop, from the drop to its last row.
+        GapWatch gaps;
+        planned.wait(600 * 1000);
+        std::printf("plan: every row planned %.0f ms after the drop; window thread's longest gap "
+                    "while planning: %.1f ms; label: %s\n",
+                    sinceDrop.nsecsElapsed() / 1e6, gaps.worstMs(), qPrintable(window.Label1->text()));
+    }
     const double againMs = drop(window, named);
     std::printf("drop again: %.1f ms = %.0f files/s\n", againMs,
                 window.ListBox1->count() / (againMs / 1000.0));
+    planned.clear();
+    planned.wait(600 * 1000); // its plan too, before anything else is timed
     if (!batch)
         return 0;
 
@@ -240,25 +274,18 @@ int main(int argc, char **argv)
     double plainMs = plainLoop(spot, plain.mid(0, half), into);
     double peerMs = fontToolsOrganiser(peer.mid(0, half));
 
-    // The window's own batch, with a 10 ms timer on its thread: the longest
-    // gap between two ticks is how long the window could not answer.
-    QElapsedTimer sinceTick;
-    qint64 worstGapNs = 0;
-    QTimer ticker;
-    ticker.setInterval(10);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        worstGapNs = qMax(worstGapNs, sinceTick.nsecsElapsed());
-        sinceTick.restart();
-    });
+    // The window's own batch, watched the same way.
     QSignalSpy ended(&window, &Window1::BatchEnded);
     QElapsedTimer timer;
-    timer.start();
-    sinceTick.start();
-    ticker.start();
-    window.PushButtonRun_Action();
-    ended.wait(3600 * 1000);
+    double worstGapMs = 0;
+    {
+        GapWatch gaps;
+        timer.start();
+        window.PushButtonRun_Action();
+        ended.wait(3600 * 1000);
+        worstGapMs = gaps.worstMs();
+    }
     const double batchMs = timer.nsecsElapsed() / 1e6;
-    ticker.stop();
 
     plainMs += plainLoop(spot, plain.mid(half), into);
     const double peerSecondMs = fontToolsOrganiser(peer.mid(half));
@@ -271,7 +298,7 @@ int main(int argc, char **argv)
                 int(dropped.size()), batchMs, batchPerFont, filed,
                 qPrintable(window.Label1->text()));
     std::printf("window thread: longest gap between 10 ms ticks during the batch: %.1f ms\n",
-                worstGapNs / 1e6);
+                worstGapMs);
     std::printf("plain loop: %d fonts in %.0f ms = %.3f ms/font\n", int(plain.size()), plainMs,
                 plainPerFont);
     if (peerMs >= 0)
