@@ -6,6 +6,7 @@
 #include "FontPaths.h"
 #include "SpotBatch.h"
 
+#include "../support/PosixFiles.h"
 #include "../support/WithoutRootPrivileges.h"
 
 #include <QDir>
@@ -29,29 +30,8 @@ const QByteArray kSpot = FF_SPOT_PATH;
 const QByteArray kFixtures = FF_FIXTURES_DIR;
 const QByteArray kDejaVu = "/usr/share/fonts/truetype/dejavu/";
 
-// POSIX calls throughout: QFile cannot open a name that is not valid UTF-8.
-QByteArray readAll(const QByteArray &path)
-{
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return "<unreadable>";
-    QByteArray data;
-    char block[65536];
-    ssize_t got;
-    while ((got = ::read(fd, block, sizeof block)) > 0)
-        data.append(block, got);
-    ::close(fd);
-    return data;
-}
-
-bool writeBytes(const QByteArray &path, const QByteArray &data)
-{
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    const bool written = ::write(fd, data.constData(), size_t(data.size())) == data.size();
-    return ::close(fd) == 0 && written;
-}
+using PosixFiles::readAll;
+using PosixFiles::writeBytes;
 
 bool copyBytes(const QByteArray &from, const QByteArray &to)
 {

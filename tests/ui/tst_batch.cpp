@@ -8,6 +8,8 @@
 #include "Window1.h"
 #include "myListBox.h"
 
+#include "../support/PosixFiles.h"
+
 #include <QDirIterator>
 #include <QLabel>
 #include <QPushButton>
@@ -57,28 +59,12 @@ const char *const kNotReached = "%1 not reached";
 const char *const kUndoneBlocked = "Undone: 1 put back, 1 not put back";
 #endif
 
-// POSIX reads: QFile cannot open a name that is not valid UTF-8.
-QByteArray readAll(const QByteArray &path)
-{
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return "<unreadable>";
-    QByteArray data;
-    char block[65536];
-    ssize_t got;
-    while ((got = ::read(fd, block, sizeof block)) > 0)
-        data.append(block, got);
-    ::close(fd);
-    return data;
-}
+using PosixFiles::readAll;
 
+// Tool scripts among the files need to run.
 bool writeBytes(const QByteArray &path, const QByteArray &data)
 {
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0755);
-    if (fd < 0)
-        return false;
-    const bool written = ::write(fd, data.constData(), size_t(data.size())) == data.size();
-    return ::close(fd) == 0 && written;
+    return PosixFiles::writeBytes(path, data, 0755);
 }
 
 } // namespace
