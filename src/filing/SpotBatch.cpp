@@ -201,6 +201,7 @@ void SpotBatch::EndChunk()
     mMembers.clear();
     mNextMember = 0;
     mBuffer.clear();
+    mStart = 0;
     mSearchedTo = 0;
 }
 
@@ -211,15 +212,21 @@ SpotBatch::Next SpotBatch::ReadNext(QByteArray &dump)
     QElapsedTimer clock;
     clock.start();
     for (;;) {
-        const qsizetype at = mBuffer.indexOf(mMarker, mSearchedTo);
+        const qsizetype at = mBuffer.indexOf(mMarker, qMax(mStart, mSearchedTo));
         if (at >= 0) {
-            dump = mBuffer.left(at);
-            mBuffer.remove(0, at + mMarker.size());
-            mSearchedTo = 0;
+            dump = mBuffer.mid(mStart, at - mStart);
+            mStart = at + mMarker.size();
+            mSearchedTo = mStart;
+            // What was read is dropped now and then, not after every font.
+            if (mStart > mBuffer.size() / 2) {
+                mBuffer.remove(0, mStart);
+                mSearchedTo -= mStart;
+                mStart = 0;
+            }
             return Next::Dump;
         }
-        mSearchedTo = qMax<qsizetype>(0, mBuffer.size() - mMarker.size() + 1);
-        if (mBuffer.size() > mLimits.fontOutputBytes)
+        mSearchedTo = qMax(mStart, mBuffer.size() - mMarker.size() + 1);
+        if (mBuffer.size() - mStart > mLimits.fontOutputBytes)
             return Next::TooMuch;
         if (clock.elapsed() > mLimits.fontTimeoutMs)
             return Next::TimedOut;

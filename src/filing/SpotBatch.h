@@ -97,7 +97,8 @@ private:
     int mNextMember = 0;
     int mChunkEnd = 0; // paths before this index were considered for a chunk
     QByteArray mBuffer;
-    qsizetype mSearchedTo = 0;
+    qsizetype mStart = 0;      // where the next font's dump begins in mBuffer
+    qsizetype mSearchedTo = 0; // no marker begins before this
 };
 
 } // namespace Filing
