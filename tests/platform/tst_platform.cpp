@@ -111,6 +111,22 @@ private Q_SLOTS:
         QCOMPARE(result.output.size(), 3000000);
     }
 
+    // A run that ends normally takes what it left in the background with it.
+    void backgroundChildrenEndWithTheRun()
+    {
+        const QString pidFile = m_dir.filePath(QStringLiteral("background.pid"));
+        const Platform::ShellResult result = Platform::RunShell(
+            QStringLiteral("sleep 60 & echo $! > ") + Platform::ShellQuote(pidFile)
+            + QStringLiteral("; echo done"));
+        QVERIFY(result.finished);
+        QCOMPARE(result.output, QByteArray("done\n"));
+        QFile file(pidFile);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const pid_t sleeper = pid_t(file.readAll().trimmed().toInt());
+        QVERIFY(sleeper > 0);
+        QTRY_VERIFY(!isRunning(sleeper));
+    }
+
     // A run cut off by the time limit ends everything the shell started.
     void timeLimitEndsTheWholeRun()
     {
