@@ -29,15 +29,33 @@ public:
 
     // The tooltip names the file's folder, worked out only when asked for, so
     // that listing thousands of fonts costs nothing more.
+    // The outcome is one value, set in one go (one change for the view to
+    // take in, thousands of times in a run); its parts are read from it.
     QVariant data(int role) const override
     {
-        if (role == Qt::ToolTipRole) {
-            const QVariant own = QListWidgetItem::data(role);
-            if (own.isValid())
-                return own;
+        switch (role) {
+        case Qt::ToolTipRole: {
+            const QString reason = outcome().reason;
+            if (!reason.isEmpty())
+                return reason;
             return Filing::DisplayText(Filing::FolderOf(QListWidgetItem::data(myListBox::TagRole).toByteArray()));
         }
-        return QListWidgetItem::data(role);
+        case Qt::StatusTipRole:
+            return outcome().reason;
+        case myListBox::NoteRole:
+            return outcome().note;
+        case myListBox::WarningRole:
+            return outcome().warning;
+        case myListBox::PlannedRole:
+            return outcome().planned;
+        default:
+            return QListWidgetItem::data(role);
+        }
+    }
+
+    myListBox::RowOutcome outcome() const
+    {
+        return QListWidgetItem::data(myListBox::OutcomeRole).value<myListBox::RowOutcome>();
     }
 
     bool operator<(const QListWidgetItem &other) const override
@@ -178,12 +196,7 @@ void myListBox::SetRowOutcome(int row, const RowOutcome &outcome)
     QListWidgetItem *it = item(row);
     if (!it)
         return;
-    it->setData(OutcomeRole, outcome.code);
-    it->setData(NoteRole, outcome.note);
-    it->setData(WarningRole, outcome.warning);
-    it->setData(PlannedRole, outcome.planned);
-    it->setToolTip(outcome.reason);
-    it->setStatusTip(outcome.reason);
+    it->setData(OutcomeRole, QVariant::fromValue(outcome));
 }
 
 void myListBox::ClearRowOutcome(int row)
@@ -194,7 +207,7 @@ void myListBox::ClearRowOutcome(int row)
 QByteArray myListBox::RowOutcomeCode(int row) const
 {
     const QListWidgetItem *it = item(row);
-    return it ? it->data(OutcomeRole).toByteArray() : QByteArray();
+    return it ? it->data(OutcomeRole).value<RowOutcome>().code : QByteArray();
 }
 
 int myListBox::SelectedRow() const

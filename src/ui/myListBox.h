@@ -36,6 +36,12 @@ public:
         QString reason;  // the tooltip and status tip
         bool warning = false;
         bool planned = false;
+
+        bool operator==(const RowOutcome &o) const
+        {
+            return code == o.code && note == o.note && reason == o.reason && warning == o.warning
+                   && planned == o.planned;
+        }
     };
     void SetRowOutcome(int row, const RowOutcome &outcome);
     void ClearRowOutcome(int row);
@@ -75,3 +81,5 @@ private:
     // The centred, dimmed invitation drawn while the list is empty.
     void PaintEmptyHint();
 };
+
+Q_DECLARE_METATYPE(myListBox::RowOutcome)
