@@ -114,7 +114,7 @@
     <message>
         <source>kUndone</source>
         <extracomment>English: Undone</extracomment>
-        <translation>取り消しました</translation>
+        <translation>取り消し</translation>
     </message>
     <message>
         <source>kStopped</source>
@@ -139,12 +139,12 @@
     <message>
         <source>kPutBackCount</source>
         <extracomment>English: %1 put back</extracomment>
-        <translation>%1 件を元に戻しました</translation>
+        <translation>%1 件を復元</translation>
     </message>
     <message>
         <source>kNotPutBackCount</source>
         <extracomment>English: %1 not put back</extracomment>
-        <translation>%1 件は戻せませんでした</translation>
+        <translation>%1 件は復元できず</translation>
     </message>
     <message>
         <source>kDropHint</source>

@@ -193,6 +193,7 @@ void Window1::LayOut(const QSize &content)
     ListBox1->setGeometry(0, 0, w, h - kListBottomGap);
     PushButtonRun->setGeometry(w - kButtonRightGap, h - kControlBottomGap, 100, 20);
     Label1->setGeometry(kLabelLeft, h - kControlBottomGap, w - kLabelRightGap - kLabelLeft, 20);
+    SetStatus(mStatus);
 }
 
 void Window1::Paint(QPainter &painter, const QSize &surface)
@@ -254,7 +255,7 @@ void Window1::ListFonts(const QList<QByteArray> &paths)
     mLastRunStopped = false;
     ListBox1->clear();
     PushButtonRun->setEnabled(false);
-    Label1->setText(QString());
+    SetStatus(QString());
 
     for (const QByteArray &font : Filing::CollectFonts(paths))
         ListBox1->AddRow(Filing::DisplayText(Filing::FileNameOf(font)), Icon::Get(font, 16), font);
@@ -262,7 +263,7 @@ void Window1::ListFonts(const QList<QByteArray> &paths)
     const int n = ListBox1->count();
     if (n == 0)
         return;
-    Label1->setText(QString::number(n) + QLatin1Char(' ')
+    SetStatus(QString::number(n) + QLatin1Char(' ')
                     + (n == 1 ? Localized::kItem() : Localized::kItems()));
     ListBox1->SortRows();
     PushButtonRun->setEnabled(true);
@@ -335,12 +336,22 @@ void Window1::RemoveSelectedRows()
     qDeleteAll(selected);
     const int n = ListBox1->count();
     PushButtonRun->setEnabled(n > 0);
-    Label1->setText(n == 0 ? QString()
+    SetStatus(n == 0 ? QString()
                            : QString::number(n) + QLatin1Char(' ')
                                  + (n == 1 ? Localized::kItem() : Localized::kItems()));
     EnableMenuItems();
     if (n > 0 && planned)
         StartPlan();
+}
+
+void Window1::SetStatus(const QString &text)
+{
+    // A long summary in a large font is cut short rather than drawn past the
+    // window's edge; the tooltip always holds all of it.
+    mStatus = text;
+    const QString shown = Label1->fontMetrics().elidedText(text, Qt::ElideRight, Label1->width());
+    Label1->setText(shown);
+    Label1->setToolTip(shown == text ? QString() : text);
 }
 
 void Window1::BringFrontmostMe()
@@ -474,16 +485,16 @@ void Window1::BatchOutcome(int index, const Filing::Outcome &outcome)
 void Window1::BatchProgress(int done, int total)
 {
     if (mFiling)
-        Label1->setText(Localized::kProgress().arg(Localized::Number(done), Localized::Number(total)));
+        SetStatus(Localized::kProgress().arg(Localized::Number(done), Localized::Number(total)));
     else if (mPlanning && done > 0)
-        Label1->setText(PlanText());
+        SetStatus(PlanText());
 }
 
 void Window1::BatchFinished(const Filing::Summary &summary)
 {
     if (mPlanning) {
         mPlanning = false;
-        Label1->setText(PlanText());
+        SetStatus(PlanText());
         Q_EMIT PlanEnded();
         return;
     }
@@ -496,7 +507,7 @@ void Window1::BatchFinished(const Filing::Summary &summary)
                + Localized::kCountSeparator()
                + Localized::kNotReachedCount().arg(Localized::Number(summary.total - summary.done));
     }
-    Label1->setText(text);
+    SetStatus(text);
     // A run that moved nothing leaves the last one undoable. A run that goes on
     // after a stop is the same work: one Undo takes both back.
     if (!mRunMoves.isEmpty()) {
@@ -574,9 +585,9 @@ void Window1::MovesFinished(QList<Filing::Move> *moves, const QList<bool> &moved
         if (missed > 0)
             text += Localized::kCountSeparator()
                     + Localized::kNotPutBackCount().arg(Localized::Number(missed));
-        Label1->setText(text);
+        SetStatus(text);
     } else {
-        Label1->setText(summaryText(done, missed));
+        SetStatus(summaryText(done, missed));
     }
     SetBusy(false, false);
     EnableMenuItems();

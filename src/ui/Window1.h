@@ -104,6 +104,8 @@ private:
     void LayOut(const QSize &content);
     QByteArray SelectedExistingFile() const;
     QAction *ShowInFinderItem() const;
+    // The label's text, shortened to fit with the whole of it in the tooltip.
+    void SetStatus(const QString &text);
     void StartPlan();
     QString PlanText() const;
     void BatchOutcome(int index, const Filing::Outcome &outcome);
@@ -115,6 +117,7 @@ private:
     void ConnectListKeys();
 
     QString mSpot;
+    QString mStatus;
     Filing::Engine *mEngine = nullptr;
     QUndoStack *mUndoStack = nullptr;
     QAction *mStopAction = nullptr;

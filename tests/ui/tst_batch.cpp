@@ -43,7 +43,7 @@ const char *const kStop = "停止";
 const char *const kRun = "実行";
 const char *const kStopped = "中止: ";
 const char *const kNotReached = "%1 件は未処理";
-const char *const kUndoneBlocked = "取り消しました: 1 件を元に戻しました、1 件は戻せませんでした";
+const char *const kUndoneBlocked = "取り消し: 1 件を復元、1 件は復元できず";
 #else
 const char *const kThreeFiled = "Completed: 3 filed";
 const char *const kMixedSummary = "Completed: 1 filed, 4 not filed";
