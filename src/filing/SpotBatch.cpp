@@ -103,8 +103,6 @@ SpotBatch::SpotBatch(const QByteArray &spot, const QList<QByteArray> &paths, Spo
                      const std::atomic_bool *stop)
     : mSpot(spot), mPaths(paths), mLimits(limits), mStop(stop)
 {
-    if (!MakeSeparator())
-        mMarker.clear();
 }
 
 SpotBatch::~SpotBatch()
@@ -242,6 +240,13 @@ SpotBatch::Next SpotBatch::ReadNext(QByteArray &dump)
 Dump SpotBatch::DumpOf(int index, const Identity &now)
 {
     const QByteArray &path = mPaths.at(index);
+    // The separator costs a run of its own: made once, and only for a list
+    // that a run over many fonts can serve.
+    if (!mSeparatorTried && mPaths.size() > 1) {
+        mSeparatorTried = true;
+        if (!MakeSeparator())
+            mMarker.clear();
+    }
     if (mMarker.isEmpty())
         return Single(mSpot, path, mLimits, mStop);
     if (index >= mChunkEnd)

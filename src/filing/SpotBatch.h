@@ -91,6 +91,7 @@ private:
     QTemporaryDir mFolder;
     QByteArray mSeparatorPath;
     QByteArray mMarker; // the separator's own dump; empty: every font runs alone
+    bool mSeparatorTried = false;
 
     std::unique_ptr<Platform::ToolRun> mRun;
     QList<Member> mMembers; // of the chunk in hand, in order
