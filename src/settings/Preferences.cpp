@@ -7,7 +7,6 @@
 #include <QJsonArray>
 #include <QWindow>
 
-
 namespace Preferences {
 
 std::unique_ptr<PrefsClass> Prefs;

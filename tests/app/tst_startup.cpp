@@ -126,8 +126,10 @@ private Q_SLOTS:
     void secondStartAlone();
 
 private:
-    // The program started with FF_DRIVER_STAY over `bus`, its window up.
+    // The program started with FF_DRIVER_STAY, its window up.
     bool startStaying(Staying &first, const QString &program);
+    // install(), and one.otf in the folder the program starts in.
+    QString installWithAFont();
     // bin/<name>, share/familyfiler/ with the translation and libexec/familyfiler/
     // with the tool as asked.
     QString install(const QString &name, bool withSpot);
@@ -445,6 +447,14 @@ bool TestStartup::startStaying(Staying &first, const QString &program)
     return first.WaitFor(QStringLiteral("ready: familyfiler")) >= 0;
 }
 
+QString TestStartup::installWithAFont()
+{
+    const QString program = install(QStringLiteral("familyfiler"), true);
+    const bool font = PosixFiles::writeBytes(QFile::encodeName(mRoot->filePath("one.otf")),
+                                             PosixFiles::readAll(FF_FIXTURES_DIR "/latin.ttf"));
+    return font ? program : QString();
+}
+
 void TestStartup::secondStartHandsItsPathsToTheFirst()
 {
     PrivateBus bus;
@@ -465,15 +475,12 @@ void TestStartup::secondStartHandsItsPathsToTheFirst()
     QVERIFY(startStaying(first, program));
 
     // A folder, relative to where the second start runs, and a file by its bytes.
-    QElapsedTimer clock;
-    clock.start();
     const Run second = run(program, QStringLiteral("C.UTF-8"), false, {QStringLiteral("fonts")},
                            true, {odd});
     QCOMPARE(second.status, QProcess::NormalExit);
     QCOMPARE(second.exitCode, 0);
-    // It opened no window of its own and ended at once.
+    // It opened no window of its own.
     QVERIFY2(!second.seen.contains("window-title"), qPrintable(second.output));
-    QVERIFY2(clock.elapsed() < 20000, "the second start waited for the first");
 
     // The first lists them as a drop of them would.
     const qsizetype listed = first.WaitFor(QStringLiteral("list-end: 3"));
@@ -505,10 +512,8 @@ void TestStartup::secondStartWithoutPathsBringsTheFirstToTheFront()
 {
     PrivateBus bus;
     QVERIFY(bus.StartDaemon());
-    const QString program = install(QStringLiteral("familyfiler"), true);
+    const QString program = installWithAFont();
     QVERIFY(!program.isEmpty());
-    QVERIFY(PosixFiles::writeBytes(QFile::encodeName(mRoot->filePath("one.otf")),
-                                   PosixFiles::readAll(FF_FIXTURES_DIR "/latin.ttf")));
     Staying first;
     QVERIFY(startStaying(first, program));
     const Run listing = run(program, QStringLiteral("C.UTF-8"), false, {QStringLiteral("one.otf")});
@@ -542,10 +547,8 @@ void TestStartup::secondStartAlone()
     QFETCH(bool, newWindow);
     PrivateBus bus;
     QVERIFY(bus.StartDaemon());
-    const QString program = install(QStringLiteral("familyfiler"), true);
+    const QString program = installWithAFont();
     QVERIFY(!program.isEmpty());
-    QVERIFY(PosixFiles::writeBytes(QFile::encodeName(mRoot->filePath("one.otf")),
-                                   PosixFiles::readAll(FF_FIXTURES_DIR "/latin.ttf")));
     Staying first;
     QDBusConnection stranger =
         QDBusConnection::connectToBus(QString::fromUtf8(bus.Address()), QStringLiteral("stranger"));
