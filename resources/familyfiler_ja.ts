@@ -15,6 +15,14 @@
     </message>
 </context>
 <context>
+    <name>FileManager</name>
+    <message>
+        <source>kRevealFailed</source>
+        <extracomment>English: Could not show this font in a file manager.</extracomment>
+        <translation>ファイルマネージャでこのフォントを表示できませんでした。</translation>
+    </message>
+</context>
+<context>
     <name>Localized</name>
     <message>
         <source>kRun</source>
@@ -160,6 +168,16 @@
         <source>kFontFiles</source>
         <extracomment>English: Fonts</extracomment>
         <translation>フォント</translation>
+    </message>
+    <message>
+        <source>kAboutLicense</source>
+        <extracomment>English: License: GPL-3.0-or-later. This program comes with ABSOLUTELY NO WARRANTY. This is free software, and you are welcome to redistribute it under certain conditions.</extracomment>
+        <translation>ライセンス: GPL-3.0-or-later。このプログラムは完全に無保証です。フリーソフトウェアであり、一定の条件のもとで再頒布できます。</translation>
+    </message>
+    <message>
+        <source>kAboutSpot</source>
+        <extracomment>English: Font tool: %1</extracomment>
+        <translation>フォントツール: %1</translation>
     </message>
 </context>
 <context>

@@ -1,10 +1,11 @@
 #include "AFDKO.h"
 
 #include "Localizable.h"
-#include "Platform.h"
+#include "MessageBox.h"
+#include "SpotTool.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
+#include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -15,22 +16,14 @@ QString spot;
 namespace {
 
 bool quitRequested = false;
-QString resourcesFolderOverride;
-std::function<void(QMessageBox &)> alertAnswerer;
-
-QString resourcesFolder()
-{
-    return resourcesFolderOverride.isEmpty() ? Platform::ToolFolder()
-                                             : resourcesFolderOverride;
-}
 
 } // namespace
 
 void GetSpot()
 {
-    spot = resourcesFolder() + QLatin1String("/spot");
-    // exists() follows a symbolic link, so a link to the installed tool counts.
-    if (!QFileInfo::exists(spot))
+    const Filing::SpotPlace place = Filing::LocateSpot();
+    spot = QFile::decodeName(place.path);
+    if (!place.found)
         ShowAlertQuit();
 }
 
@@ -44,10 +37,7 @@ void ShowAlertQuit()
     alert.setText(QStringLiteral("spot がありません。"));
     // The fixed explanation, then what to do about it in the user's own language.
     alert.setInformativeText(QStringLiteral("終了します。") + QLatin1Char('\n') + kInstallHint());
-    if (alertAnswerer)
-        alertAnswerer(alert);
-    else
-        alert.exec();
+    MessageBox::Exec(alert);
     // Whatever closed the alert, the program ends.
     quitRequested = true;
     QCoreApplication::exit(0);
@@ -68,22 +58,10 @@ bool QuitRequested()
     return quitRequested;
 }
 
-void SetResourcesFolderForTesting(const QString &folder)
-{
-    resourcesFolderOverride = folder;
-}
-
-void SetAlertAnswererForTesting(std::function<void(QMessageBox &)> answerer)
-{
-    alertAnswerer = std::move(answerer);
-}
-
 void ResetForTesting()
 {
     spot.clear();
     quitRequested = false;
-    resourcesFolderOverride.clear();
-    alertAnswerer = nullptr;
 }
 
 } // namespace AFDKO

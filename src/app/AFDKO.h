@@ -2,10 +2,6 @@
 
 #include <QString>
 
-#include <functional>
-
-class QMessageBox;
-
 // Finds the `spot` tool in the program's tool folder (Platform::ToolFolder(),
 // where the install links the system's tool) at start-up; without it the
 // program cannot work, says so and quits.
@@ -14,11 +10,11 @@ namespace AFDKO {
 // Path of the tool; empty until GetSpot has run.
 extern QString spot;
 
-// Looks for "spot" in the tool folder; shows the alert and quits when it
-// is not there. Only existence is checked.
+// Looks for "spot" in the tool folder (Filing::LocateSpot, as familyfiler-cli
+// does); shows the alert and quits when it is not there.
 void GetSpot();
 
-// The missing-tool alert, then a quit request with exit code 0.
+// The missing-tool alert (a MessageBox), then a quit request with exit code 0.
 void ShowAlertQuit();
 
 QString kQuit();
@@ -29,10 +25,7 @@ QString kInstallHint();
 // that runs before the event loop checks it and ends the process with code 0.
 bool QuitRequested();
 
-// Test seams. An empty folder restores Platform::ToolFolder(); an answerer
-// gets the fully set-up alert in place of showing it modally.
-void SetResourcesFolderForTesting(const QString &folder);
-void SetAlertAnswererForTesting(std::function<void(QMessageBox &)> answerer);
+// Forgets the tool and the quit request, for a test's next case.
 void ResetForTesting();
 
 } // namespace AFDKO

@@ -7,14 +7,19 @@
 #include "FileTypeGroup1.h"
 #include "LocalizedTexts.h"
 #include "MainMenuBar.h"
+#include "MessageBox.h"
 #include "Platform.h"
 #include "Preferences.h"
 #include "RegExVelk.h"
+#include "SingleInstance.h"
+#include "SpotTool.h"
 #include "Window1.h"
 #include "WindowEx.h"
 
 #include <QAction>
 #include <QCommandLineParser>
+#include <QFile>
+#include <QFileInfo>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -40,6 +45,10 @@ void setUpParser(QCommandLineParser &parser)
     parser.setApplicationDescription(App::NoticeText());
     parser.addHelpOption();
     parser.addVersionOption();
+    parser.addOption(QCommandLineOption(
+        QStringLiteral("new-window"),
+        QStringLiteral("Open a window of its own even when one is open already (otherwise "
+                       "the paths go to that window).")));
     parser.addPositionalArgument(
         QStringLiteral("paths"),
         QStringLiteral("Fonts to list, as if dropped on the window; a folder gives "
@@ -90,6 +99,7 @@ App::CommandLine App::ReadCommandLine(int argc, char **argv)
         line.exitCode = 2;
         return line;
     }
+    line.newWindow = parser.isSet(QStringLiteral("new-window"));
     // The parser's strings are decoded; the paths are taken as argv's bytes.
     bool optionsEnd = false;
     for (int i = 1; i < argc; ++i) {
@@ -133,6 +143,11 @@ int App::Main(int &argc, char **argv)
                     stderr);
         return line.exitCode;
     }
+    // A start while one is running hands its paths over and ends, before it
+    // reads or writes any settings.
+    SingleInstance instance(QString::fromLatin1(AppId));
+    if (instance.Begin(line.paths, !line.newWindow) == SingleInstance::Start::HandedOver)
+        return 0;
     // The desktop entry (and the icon theme) know the program by its id; the
     // icon is also built in for desktops that do not look it up.
     setDesktopFileName(QString::fromLatin1(AppId));
@@ -146,11 +161,7 @@ int App::Main(int &argc, char **argv)
     setWindowIcon(icon);
     // Before anything reads a text: the menu bar reads its captions once.
     InstallTranslations(Platform::ResourcesFolder());
-    RegExVelk::SetReporter([](const QString &message) {
-        QMessageBox box(QMessageBox::Warning, Platform::ExecutableName(), message,
-                        QMessageBox::Ok, QApplication::activeWindow());
-        box.exec();
-    });
+    RegExVelk::SetReporter([](const QString &message) { MessageBox::Warn(message); });
     MainMenuBar::Instance();
     if (QAction *about = MainMenuBar::Instance()->Item(QStringLiteral("AppAbout")))
         connect(about, &QAction::triggered, &app, &App::_AppAbout_Action);
@@ -165,6 +176,16 @@ int App::Main(int &argc, char **argv)
     window.show();
     if (!line.paths.isEmpty())
         window.ListFonts(line.paths);
+    // Later starts' paths are listed as a drop of them would be.
+    instance.SetReceiver([&window](const QList<QByteArray> &paths) {
+        if (window.isMinimized())
+            window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+        if (!paths.isEmpty())
+            window.ListFonts(paths);
+        window.BringFrontmostMe();
+    });
+    // Closing: a start from now on opens its own window rather than handing over.
+    connect(&app, &QCoreApplication::aboutToQuit, &instance, &SingleInstance::End);
     const int exitCode = app.exec();
     // Should the loop end with the window still open, its bounds are still
     // recorded before the settings are saved.
@@ -212,12 +233,29 @@ void App::Close()
     Preferences::Save();
 }
 
+QString App::AboutDetails(const QString &spot)
+{
+    QStringList lines{Localized::kAboutLicense(), QString()};
+    const QString version = Filing::SpotVersion(QFile::encodeName(spot));
+    const QString real = QFileInfo(spot).canonicalFilePath();
+    // The path on a line of its own, never broken inside.
+    lines << Localized::kAboutSpot().arg(version.isEmpty() ? QStringLiteral("spot")
+                                                           : QStringLiteral("spot ") + version)
+          << (real.isEmpty() ? spot : real);
+    if (qstrlen(ProjectAddress) > 0)
+        lines << QString() << QString::fromUtf8(ProjectAddress);
+    return lines.join(QLatin1Char('\n'));
+}
+
 bool App::_AppAbout_Action()
 {
     const QString name = Platform::ExecutableName();
-    QMessageBox::about(activeWindow(), AboutCaption(name),
-                       name + QLatin1Char(' ') + VersionText() + QLatin1Char('\n')
-                           + NoticeText());
+    QMessageBox box(QMessageBox::NoIcon, AboutCaption(name),
+                    name + QLatin1Char(' ') + VersionText() + QLatin1Char('\n') + NoticeText(),
+                    QMessageBox::Ok, activeWindow());
+    box.setIconPixmap(windowIcon().pixmap(64));
+    box.setInformativeText(AboutDetails(AFDKO::spot));
+    MessageBox::Exec(box);
     return true;
 }
 

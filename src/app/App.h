@@ -19,8 +19,11 @@ public:
     static QString VersionText();
     static QString NoticeText();
 
-    // Reverse-DNS id: the desktop entry's, the icon's and the metainfo's name.
+    // Reverse-DNS id: the desktop entry's, the icon's and the metainfo's name,
+    // and the name a running start holds on the session bus.
     static constexpr const char *AppId = "io.github.familyfiler.FamilyFiler";
+    // The project's web address, shown in About when there is one.
+    static constexpr const char *ProjectAddress = "";
 
     App(int &argc, char **argv);
 
@@ -31,6 +34,7 @@ public:
         int exitCode = 0;
         QString error;           // a usage error: say it, end with exitCode
         QList<QByteArray> paths; // files and folders to list, as the raw bytes given
+        bool newWindow = false;  // --new-window: never hand the paths to a running start
     };
     // --help and --version, answered before any window system is needed (no
     // application object may exist yet); Qt's own options are left alone.
@@ -52,6 +56,9 @@ public:
     // The same for the Help menu's item, with its mnemonic: "&About <name>",
     // "<name> について(&A)".
     static QString AboutItemCaption(const QString &executableName);
+    // About's lines under the name and version: the licence, the spot in use
+    // (its real path) and its version, the project's address when there is one.
+    static QString AboutDetails(const QString &spot);
 
     void Open();
     void Close();

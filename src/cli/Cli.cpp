@@ -5,7 +5,7 @@
 #include "Engine.h"
 #include "FontPaths.h"
 #include "Outcome.h"
-#include "Platform.h"
+#include "SpotTool.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -285,8 +285,9 @@ int Main(int argc, char **argv)
         absolute << Filing::AbsolutePath(path);
     }
 
-    const QByteArray spot = QFile::encodeName(Platform::ToolFolder()) + "/spot";
-    if (::access(spot.constData(), X_OK) != 0) {
+    const Filing::SpotPlace tool = Filing::LocateSpot();
+    const QByteArray &spot = tool.path;
+    if (!tool.found) {
         printError("the font tool spot is missing (looked for " + spot
                    + "); install the Debian package afdko-bin");
         return Usage;

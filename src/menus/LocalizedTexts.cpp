@@ -58,6 +58,10 @@ FF_TEXT(Localized, kNotPutBackCount, "%1 not put back")
 FF_TEXT(Localized, kDropHint, "Drop fonts or folders here")
 FF_TEXT(Localized, kAddFontsTitle, "Add Fonts")
 FF_TEXT(Localized, kFontFiles, "Fonts")
+FF_TEXT(Localized, kAboutLicense,
+        "License: GPL-3.0-or-later. This program comes with ABSOLUTELY NO WARRANTY. This is "
+        "free software, and you are welcome to redistribute it under certain conditions.")
+FF_TEXT(Localized, kAboutSpot, "Font tool: %1")
 
 QString Number(int n)
 {

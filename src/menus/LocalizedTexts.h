@@ -54,6 +54,8 @@ QString kNotPutBackCount();
 QString kDropHint();      // drawn in the empty list
 QString kAddFontsTitle(); // the file dialog's title
 QString kFontFiles();     // the file dialog's filter name
+QString kAboutLicense();  // About: the licence and the warranty disclaimer
+QString kAboutSpot();     // About: "Font tool: %1", the tool and its version
 
 // A count as the user's language writes numbers ("2,995").
 QString Number(int n);

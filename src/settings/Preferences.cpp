@@ -7,8 +7,6 @@
 #include <QJsonArray>
 #include <QWindow>
 
-#include <utility>
-
 namespace Preferences {
 
 std::unique_ptr<PrefsClass> Prefs;
@@ -18,16 +16,10 @@ namespace {
 
 const QString kWindowLTWH = QStringLiteral("WindowLTWH");
 
-ModifierReader &modifierReader()
-{
-    static ModifierReader reader;
-    return reader;
-}
-
 bool ResetChordHeld()
 {
-    const ModifierReader &reader = modifierReader();
-    const Qt::KeyboardModifiers held = reader ? reader() : QGuiApplication::queryKeyboardModifiers();
+    const std::optional<Qt::KeyboardModifiers> given = HeldAtLaunch().Take();
+    const Qt::KeyboardModifiers held = given ? *given : QGuiApplication::queryKeyboardModifiers();
     return held.testFlag(Qt::AltModifier) && held.testFlag(Qt::ControlModifier);
 }
 
@@ -49,9 +41,10 @@ bool HasStoredBounds()
 
 } // namespace
 
-void SetModifierReader(ModifierReader reader)
+NextAnswer<Qt::KeyboardModifiers> &HeldAtLaunch()
 {
-    modifierReader() = std::move(reader);
+    static NextAnswer<Qt::KeyboardModifiers> next;
+    return next;
 }
 
 void Initialize(const QString &name)

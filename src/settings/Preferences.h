@@ -1,12 +1,12 @@
 #pragma once
 
+#include "NextAnswer.h"
 #include "PrefsClass.h"
 
 #include <QList>
 #include <QString>
 #include <QtGlobal>
 
-#include <functional>
 #include <memory>
 
 class QWindow;
@@ -28,9 +28,8 @@ void Save();
 void RestoreWindowBounds(QWindow *window);
 void RecordWindowBounds(QWindow *window);
 
-// Where Raed reads the modifier keys held at launch; an empty function restores the real
-// keyboard (QGuiApplication::queryKeyboardModifiers). For tests.
-using ModifierReader = std::function<Qt::KeyboardModifiers()>;
-void SetModifierReader(ModifierReader reader);
+// The modifier keys held at launch as a test gives them ahead; without, Raed asks the
+// keyboard (QGuiApplication::queryKeyboardModifiers).
+NextAnswer<Qt::KeyboardModifiers> &HeldAtLaunch();
 
 } // namespace Preferences

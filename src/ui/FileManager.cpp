@@ -1,33 +1,61 @@
 #include "FileManager.h"
 
 #include "FontPaths.h"
+#include "Localizable.h"
+#include "MessageBox.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
-#include <QDesktopServices>
+#include <QProcess>
 #include <QUrl>
 
 #include <unistd.h>
 
 namespace {
 
-FileManager::FolderOpener &Opener()
-{
-    static FileManager::FolderOpener opener;
-    return opener;
-}
-
 int gPending = 0;
 
+void TellNotShown(const QByteArray &path)
+{
+    MessageBox::Warn(FileManager::kRevealFailed(), Filing::DisplayText(Filing::AbsolutePath(path)));
+}
+
+// No file manager took the request: the folder is opened the desktop's way.
+// xdg-open's own status tells whether that worked (QDesktopServices only
+// knows whether it started).
 void OpenFolder(const QByteArray &path)
 {
     const QUrl folder = Filing::UrlFromPath(Filing::FolderOf(Filing::AbsolutePath(path)));
-    if (Opener())
-        Opener()(folder);
-    else
-        QDesktopServices::openUrl(folder);
+    // No parent: a file manager that xdg-open waits for may outlive the window.
+    auto *opener = new QProcess;
+    opener->setStandardInputFile(QProcess::nullDevice());
+    opener->setStandardOutputFile(QProcess::nullDevice());
+    opener->setStandardErrorFile(QProcess::nullDevice());
+    ++gPending;
+    const auto done = [opener, path](bool opened) {
+        opener->deleteLater();
+        // Told from the event loop, never from inside start() or a signal of the process.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [opened, path] {
+                if (!opened)
+                    TellNotShown(path);
+                --gPending;
+            },
+            Qt::QueuedConnection);
+    };
+    QObject::connect(opener, &QProcess::finished, opener,
+                     [done](int code, QProcess::ExitStatus status) {
+                         done(status == QProcess::NormalExit && code == 0);
+                     });
+    QObject::connect(opener, &QProcess::errorOccurred, opener, [done](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            done(false);
+    });
+    // The URL is percent-encoded and begins with "file:", never read as an option.
+    opener->start(QStringLiteral("xdg-open"), {folder.toString(QUrl::FullyEncoded)});
 }
 
 } // namespace
@@ -64,6 +92,10 @@ void Reveal(const QByteArray &path, const QDBusConnection &bus)
 
 int PendingReveals() { return gPending; }
 
-void SetFolderOpener(FolderOpener opener) { Opener() = std::move(opener); }
+QString kRevealFailed()
+{
+    return Localizable::Lookup("FileManager", "kRevealFailed",
+                               "Could not show this font in a file manager.");
+}
 
 } // namespace FileManager

@@ -3,10 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include <functional>
-
 class QDBusConnection;
-class QUrl;
 
 // Revealing a file in the user's file manager.
 namespace FileManager {
@@ -14,18 +11,18 @@ namespace FileManager {
 // Shows the folder that holds the file, with the file selected where the file
 // manager supports it. Does nothing for a missing file. Returns at once: the
 // file manager is asked over the session D-Bus (org.freedesktop.FileManager1
-// ShowItems), and when none answers the folder is opened instead.
+// ShowItems); when none answers, xdg-open opens the folder; when that fails
+// too, a message box says so, with the file's path.
 void Reveal(const QByteArray &path);
 
 // The same over the given bus connection.
 void Reveal(const QByteArray &path, const QDBusConnection &bus);
 
-// Requests still waiting for the file manager's answer.
+// Reveals still under way: waiting for the file manager's answer or for
+// xdg-open's.
 int PendingReveals();
 
-// Opens a folder when no file manager answers. The default is
-// QDesktopServices::openUrl; an empty function restores it.
-using FolderOpener = std::function<void(const QUrl &folder)>;
-void SetFolderOpener(FolderOpener opener);
+// "Could not show this font in a file manager."
+QString kRevealFailed();
 
 } // namespace FileManager

@@ -14,8 +14,6 @@ namespace FontChooser {
 
 namespace {
 
-std::function<QList<QByteArray>()> testAnswer;
-
 // Qt's own dialog goes into a selected folder on Open and never returns one.
 // Once its buttons exist (it is shown), Open takes a selection that holds a
 // folder as it is. Native dialogs never build these widgets and are left alone.
@@ -68,8 +66,8 @@ private:
 
 QList<QByteArray> Choose(QWidget *parent)
 {
-    if (testAnswer)
-        return testAnswer();
+    if (std::optional<QList<QByteArray>> given = Next().Take())
+        return *given;
 
     QFileDialog dialog(parent, Localized::kAddFontsTitle());
     dialog.setFileMode(QFileDialog::ExistingFiles);
@@ -84,9 +82,10 @@ QList<QByteArray> Choose(QWidget *parent)
     return paths;
 }
 
-void SetAnswerForTesting(std::function<QList<QByteArray>()> answer)
+NextAnswer<QList<QByteArray>> &Next()
 {
-    testAnswer = std::move(answer);
+    static NextAnswer<QList<QByteArray>> next;
+    return next;
 }
 
 } // namespace FontChooser

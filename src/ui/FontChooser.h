@@ -1,9 +1,9 @@
 #pragma once
 
+#include "NextAnswer.h"
+
 #include <QByteArray>
 #include <QList>
-
-#include <functional>
 
 class QWidget;
 
@@ -18,7 +18,7 @@ namespace FontChooser {
 // into them, and a double-click still goes into a folder.
 QList<QByteArray> Choose(QWidget *parent);
 
-// Test seam: an answer given in place of showing any dialog.
-void SetAnswerForTesting(std::function<QList<QByteArray>()> answer);
+// The chosen paths a test gives ahead (empty: cancelled); no dialog is shown then.
+NextAnswer<QList<QByteArray>> &Next();
 
 } // namespace FontChooser

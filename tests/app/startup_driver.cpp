@@ -1,6 +1,11 @@
 // Runs the application's real entry point and plays the user: answers each
 // message box with its default button, opens About once the main window is
 // up, then closes the window (or quits). Prints what it saw, one "key: value" a line.
+//
+// With FF_DRIVER_STAY set it opens no About and stays: it prints the list
+// again whenever it changes and which window is active whenever that changes,
+// and takes commands on standard input, one a line: "blur" activates a window
+// of its own, "close" closes the main window.
 
 #include "App.h"
 
@@ -11,11 +16,13 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QWindow>
 
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 
 namespace {
 
@@ -45,6 +52,73 @@ bool answerMessageBox()
     return true;
 }
 
+// The listed rows: file names as shown, and the exact path bytes percent-encoded.
+QStringList listed(const QMainWindow *window)
+{
+    QStringList rows;
+    if (const auto *list = window->findChild<QListWidget *>()) {
+        for (int row = 0; row < list->count(); ++row) {
+            const QListWidgetItem *item = list->item(row);
+            rows << item->text() + QLatin1Char('\t')
+                        + QString::fromLatin1(item->data(Qt::UserRole).toByteArray().toPercentEncoding("/"));
+        }
+    }
+    return rows;
+}
+
+void sayListed(const QStringList &rows)
+{
+    for (const QString &row : rows) {
+        say(QStringLiteral("listed"), row.section(QLatin1Char('\t'), 0, 0));
+        say(QStringLiteral("listed-path"), row.section(QLatin1Char('\t'), 1));
+    }
+    say(QStringLiteral("list-end"), QString::number(rows.size()));
+}
+
+// FF_DRIVER_STAY: commands from standard input.
+void takeCommands(QMainWindow *window)
+{
+    auto *input = new QSocketNotifier(0, QSocketNotifier::Read, window);
+    auto *other = new QWidget;
+    other->setWindowTitle(QStringLiteral("other"));
+    QObject::connect(window, &QObject::destroyed, other, &QObject::deleteLater);
+    QObject::connect(input, &QSocketNotifier::activated, window, [window, input, other] {
+        char line[64] = {};
+        const ssize_t got = ::read(0, line, sizeof line - 1);
+        if (got <= 0) {
+            input->setEnabled(false);
+            return;
+        }
+        const QByteArray command = QByteArray(line, int(got)).trimmed();
+        if (command == "blur") {
+            other->show();
+            other->activateWindow();
+        } else if (command == "close") {
+            other->close();
+            window->close();
+        }
+    });
+}
+
+void stayAndReport(QMainWindow *window, QTimer *timer)
+{
+    static QStringList shown;
+    static QString active;
+    const QStringList rows = listed(window);
+    if (rows != shown) {
+        shown = rows;
+        sayListed(rows);
+    }
+    const QWidget *now = QApplication::activeWindow();
+    const QString title = now ? now->windowTitle() : QString();
+    if (title != active) {
+        active = title;
+        say(QStringLiteral("active"), title);
+    }
+    if (!window->isVisible())
+        timer->stop();
+}
+
 QMainWindow *visibleMainWindow()
 {
     const QList<QWidget *> windows = QApplication::topLevelWidgets();
@@ -62,8 +136,13 @@ void watch()
     timer->setInterval(20);
     QObject::connect(timer, &QTimer::timeout, qApp, [timer] {
         static bool aboutAsked = false;
+        static QMainWindow *stayingWith = nullptr;
         if (answerMessageBox())
             return;
+        if (stayingWith) {
+            stayAndReport(stayingWith, timer);
+            return;
+        }
         QMainWindow *window = visibleMainWindow();
         if (!window)
             return;
@@ -79,13 +158,16 @@ void watch()
             say(QStringLiteral("window-bounds"), QStringLiteral("%1,%2,%3,%4")
                                                      .arg(at.x()).arg(at.y())
                                                      .arg(size.width()).arg(size.height()));
-            // The fonts the window lists, in its order.
-            if (const auto *list = window->findChild<QListWidget *>()) {
-                for (int row = 0; row < list->count(); ++row)
-                    say(QStringLiteral("listed"), list->item(row)->text());
-            }
             say(QStringLiteral("window-icon"), window->windowIcon().isNull()
                                                    ? QStringLiteral("none") : QStringLiteral("set"));
+            if (qEnvironmentVariableIsSet("FF_DRIVER_STAY")) {
+                stayingWith = window;
+                takeCommands(window);
+                say(QStringLiteral("ready"), window->windowTitle());
+                return;
+            }
+            // The fonts the window lists, in its order.
+            sayListed(listed(window));
             auto *about = window->findChild<QAction *>(QStringLiteral("AppAbout"));
             say(QStringLiteral("about-caption"), about ? about->text() : QStringLiteral("<none>"));
             if (about)

@@ -1,43 +1,16 @@
-// The spot locator and its missing-tool alert.
+// The spot check at start-up and its missing-tool alert. The test runs from
+// tests/bin, whose tool folder (../libexec/familyfiler) holds no tool.
 #include "AFDKO.h"
-#include "Filing.h"
+#include "MessageBox.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QMessageBox>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QTranslator>
 #include <QtTest>
 
-#include <memory>
-
 namespace {
-
-struct SeenAlert
-{
-    bool shown = false;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QString text;
-    QString informativeText;
-    QStringList buttons;
-};
-
-SeenAlert describe(const QMessageBox &box)
-{
-    SeenAlert seen;
-    seen.shown = true;
-    seen.icon = box.icon();
-    seen.text = box.text();
-    seen.informativeText = box.informativeText();
-    for (const QAbstractButton *button : box.buttons()) {
-        if (button->isVisible() || !box.isVisible())
-            seen.buttons << button->text();
-    }
-    return seen;
-}
 
 const QString kMessage = QStringLiteral("spot がありません。");
 // The fixed explanation; a second line in the user's language names the package.
@@ -51,41 +24,37 @@ class TestAFDKO : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_resources;
-    SeenAlert m_seen;
-
-    QString toolPath() const { return m_resources->filePath(QStringLiteral("spot")); }
-
-    void answerAlertsWithoutShowing()
-    {
-        AFDKO::SetAlertAnswererForTesting([this](QMessageBox &box) { m_seen = describe(box); });
-    }
-
 private Q_SLOTS:
     void init()
     {
         AFDKO::ResetForTesting();
-        m_seen = SeenAlert();
-        m_resources = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_resources->isValid());
-        AFDKO::SetResourcesFolderForTesting(m_resources->path());
+        MessageBox::Next().Reset();
     }
     void cleanup()
     {
         AFDKO::ResetForTesting();
-        m_resources.reset();
+        MessageBox::Next().Reset();
     }
 
     // The real modal alert: found from a timer, read, and answered with its one button.
     void missingToolShowsAlertAndQuitsWithZero()
     {
+        MessageBox::Seen seen;
+        bool shown = false;
         QTimer answer;
         answer.setInterval(20);
-        connect(&answer, &QTimer::timeout, this, [this] {
+        connect(&answer, &QTimer::timeout, this, [&] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box || m_seen.shown)
+            if (!box || shown)
                 return;
-            m_seen = describe(*box);
+            shown = true;
+            seen.icon = box->icon();
+            seen.text = box->text();
+            seen.informativeText = box->informativeText();
+            for (const QAbstractButton *button : box->buttons()) {
+                if (button->isVisible())
+                    seen.buttons << button->text();
+            }
             box->buttons().constFirst()->click();
         });
         QTimer giveUp;
@@ -101,58 +70,12 @@ private Q_SLOTS:
 
         QCOMPARE(exitCode, 0);
         QVERIFY(AFDKO::QuitRequested());
-        QVERIFY(m_seen.shown);
-        QCOMPARE(m_seen.icon, QMessageBox::Warning);
-        QCOMPARE(m_seen.text, kMessage);
-        QCOMPARE(m_seen.informativeText, kExplanation + QLatin1Char('\n') + kInstallHint);
-        QCOMPARE(m_seen.buttons, QStringList{QStringLiteral("Quit")});
-    }
-
-    void existenceDecides_data()
-    {
-        QTest::addColumn<QString>("tool"); // what stands at <resources>/spot
-        QTest::addColumn<bool>("alert");
-        QTest::newRow("link to the tool") << "link" << false;
-        QTest::newRow("not executable") << "plain copy" << false;
-        QTest::newRow("missing") << "" << true;
-        QTest::newRow("dangling link") << "dangling" << true;
-    }
-    void existenceDecides()
-    {
-        QFETCH(QString, tool);
-        QFETCH(bool, alert);
-        if (tool == QLatin1String("link"))
-            QVERIFY(QFile::link(QStringLiteral(FF_SPOT_PATH), toolPath()));
-        else if (tool == QLatin1String("dangling"))
-            QVERIFY(QFile::link(m_resources->filePath(QStringLiteral("gone")), toolPath()));
-        else if (tool == QLatin1String("plain copy"))
-            QVERIFY(QFile::copy(QStringLiteral(FF_SPOT_PATH), toolPath()));
-        answerAlertsWithoutShowing();
-
-        AFDKO::GetSpot();
-
-        QCOMPARE(m_seen.shown, alert);
-        QCOMPARE(AFDKO::QuitRequested(), alert);
-        if (!alert)
-            QCOMPARE(AFDKO::spot, toolPath());
-    }
-
-    // Present but not executable passes the check; every run then fails.
-    void nonExecutableToolFilesNothing()
-    {
-        QVERIFY(QFile::copy(QStringLiteral(FF_SPOT_PATH), toolPath()));
-        QVERIFY(QFile::setPermissions(toolPath(), QFile::ReadOwner | QFile::WriteOwner));
-        answerAlertsWithoutShowing();
-        AFDKO::GetSpot();
-        QVERIFY(!m_seen.shown);
-
-        QTemporaryDir fonts;
-        QVERIFY(fonts.isValid());
-        const QString font = fonts.filePath(QStringLiteral("latin.ttf"));
-        QVERIFY(QFile::copy(QStringLiteral(FF_FIXTURES_DIR "/latin.ttf"), font));
-        QVERIFY(!Filing::Run(AFDKO::spot, font));
-        QCOMPARE(QDir(fonts.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-                 QStringList{"latin.ttf"});
+        QVERIFY(shown);
+        QCOMPARE(seen.icon, QMessageBox::Warning);
+        QCOMPARE(seen.text, kMessage);
+        QCOMPARE(seen.informativeText, kExplanation + QLatin1Char('\n') + kInstallHint);
+        QCOMPARE(seen.buttons, QStringList{QStringLiteral("Quit")});
+        QVERIFY(AFDKO::spot.endsWith(QLatin1String("/libexec/familyfiler/spot")));
     }
 
     void theButtonAndTheInstallHintFollowTheLanguage()
@@ -160,13 +83,16 @@ private Q_SLOTS:
         QTranslator japanese;
         QVERIFY(japanese.load(QStringLiteral(FF_RESOURCES_DIR "/familyfiler_ja.qm")));
         QCoreApplication::installTranslator(&japanese);
-        answerAlertsWithoutShowing();
+        MessageBox::Next().Set(QMessageBox::AcceptRole);
         AFDKO::GetSpot();
         QCoreApplication::removeTranslator(&japanese);
 
-        QCOMPARE(m_seen.buttons, QStringList{QStringLiteral("終了")});
-        QCOMPARE(m_seen.text, kMessage);
-        QCOMPARE(m_seen.informativeText, kExplanation + QLatin1Char('\n') + kInstallHintJa);
+        QVERIFY(AFDKO::QuitRequested());
+        QCOMPARE(MessageBox::Next().Asked().size(), 1);
+        const MessageBox::Seen seen = MessageBox::Next().Asked().first();
+        QCOMPARE(seen.buttons, QStringList{QStringLiteral("終了")});
+        QCOMPARE(seen.text, kMessage);
+        QCOMPARE(seen.informativeText, kExplanation + QLatin1Char('\n') + kInstallHintJa);
         QCOMPARE(AFDKO::kQuit(), QStringLiteral("Quit"));
         QCOMPARE(AFDKO::kInstallHint(), kInstallHint);
     }

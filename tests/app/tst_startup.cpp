@@ -1,13 +1,22 @@
 // The whole program from its entry point, run as a separate process by the
-// startup driver: the missing-tool path and a normal start and close.
+// startup driver: the missing-tool path, a normal start and close, and a
+// second start while one runs, over a session bus of the test's own.
 
+#include "../support/PosixFiles.h"
+#include "../support/PrivateBus.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -20,6 +29,79 @@ struct Run
     QMultiHash<QString, QString> seen; // "key: value" lines of the driver
     QString output;
 };
+
+const QString kAppId = QStringLiteral("io.github.familyfiler.FamilyFiler");
+
+// A start left running (FF_DRIVER_STAY): its lines as they come, and commands to it.
+class Staying
+{
+public:
+    ~Staying()
+    {
+        if (process.state() == QProcess::NotRunning)
+            return;
+        Send("close");
+        if (!process.waitForFinished(10000)) {
+            process.kill();
+            process.waitForFinished();
+        }
+    }
+
+    void Send(const QByteArray &command) { process.write(command + '\n'); }
+
+    // The index of the first line `line` at or after `from`, waiting for it; -1 when it
+    // does not come.
+    qsizetype WaitFor(const QString &line, qsizetype from = 0)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        for (;;) {
+            while (process.canReadLine())
+                lines << QString::fromUtf8(process.readLine()).trimmed();
+            for (qsizetype i = from; i < lines.size(); ++i) {
+                if (lines.at(i) == line)
+                    return i;
+            }
+            if (clock.elapsed() > 30000)
+                return -1;
+            if (process.state() == QProcess::NotRunning && !process.canReadLine()) {
+                // What it wrote last, unterminated or not.
+                if (process.bytesAvailable() == 0)
+                    return -1;
+            }
+            process.waitForReadyRead(50);
+        }
+    }
+
+    // The paths of the list that ends at line `end`, in the list's order.
+    QList<QByteArray> Listed(qsizetype end) const
+    {
+        QList<QByteArray> paths;
+        for (qsizetype i = end - 1; i >= 0 && !lines.at(i).startsWith(QLatin1String("list-end")); --i) {
+            if (lines.at(i).startsWith(QLatin1String("listed-path: ")))
+                paths.prepend(QByteArray::fromPercentEncoding(lines.at(i).mid(13).toLatin1()));
+        }
+        return paths;
+    }
+
+    bool Contains(const QString &prefix, qsizetype from) const
+    {
+        for (qsizetype i = from; i < lines.size(); ++i) {
+            if (lines.at(i).startsWith(prefix))
+                return true;
+        }
+        return false;
+    }
+
+    QProcess process;
+    QStringList lines;
+};
+
+QList<QByteArray> sorted(QList<QByteArray> list)
+{
+    std::sort(list.begin(), list.end());
+    return list;
+}
 
 } // namespace
 
@@ -38,14 +120,26 @@ private Q_SLOTS:
     void listsFontsGivenOnCommandLine();
     void helpAndVersionNeedNoDisplay_data();
     void helpAndVersionNeedNoDisplay();
+    void secondStartHandsItsPathsToTheFirst();
+    void secondStartWithoutPathsBringsTheFirstToTheFront();
+    void secondStartAlone_data();
+    void secondStartAlone();
 
 private:
+    // The program started with FF_DRIVER_STAY, its window up.
+    bool startStaying(Staying &first, const QString &program);
+    // install(), and one.otf in the folder the program starts in.
+    QString installWithAFont();
     // bin/<name>, share/familyfiler/ with the translation and libexec/familyfiler/
     // with the tool as asked.
     QString install(const QString &name, bool withSpot);
     // `display`: offscreen; without it no platform can open a window.
+    // `byteArguments` follow `arguments`, as the exact bytes given.
     Run run(const QString &program, const QString &lang, bool quit = false,
-            const QStringList &arguments = {}, bool display = true);
+            const QStringList &arguments = {}, bool display = true,
+            const QList<QByteArray> &byteArguments = {});
+    QProcessEnvironment environment(const QString &lang, bool quit = false,
+                                    bool display = true) const;
     QString prefFile(const QString &name) const
     {
         return mRoot->filePath(QStringLiteral("home/config/%1/%1.pref").arg(name));
@@ -79,8 +173,7 @@ QString TestStartup::install(const QString &name, bool withSpot)
     return program;
 }
 
-Run TestStartup::run(const QString &program, const QString &lang, bool quit,
-                     const QStringList &arguments, bool display)
+QProcessEnvironment TestStartup::environment(const QString &lang, bool quit, bool display) const
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -99,11 +192,25 @@ Run TestStartup::run(const QString &program, const QString &lang, bool quit,
     env.remove(QStringLiteral("FF_DRIVER_QUIT"));
     if (quit)
         env.insert(QStringLiteral("FF_DRIVER_QUIT"), QStringLiteral("1"));
+    return env;
+}
 
+Run TestStartup::run(const QString &program, const QString &lang, bool quit,
+                     const QStringList &arguments, bool display,
+                     const QList<QByteArray> &byteArguments)
+{
     QProcess process;
-    process.setProcessEnvironment(env);
+    process.setProcessEnvironment(environment(lang, quit, display));
     process.setWorkingDirectory(mRoot->path());
-    process.start(program, arguments);
+    if (byteArguments.isEmpty()) {
+        process.start(program, arguments);
+    } else {
+        // QProcess passes text only; xargs hands the program the exact bytes.
+        process.start(QStringLiteral("xargs"), QStringList{QStringLiteral("-0"), program} + arguments);
+        for (const QByteArray &argument : byteArguments)
+            process.write(argument + '\0');
+        process.closeWriteChannel();
+    }
     Run result;
     if (!process.waitForFinished(90000)) {
         process.kill();
@@ -192,6 +299,17 @@ void TestStartup::startAndClose()
     // The About box names the program, its version and its notice.
     const QString about = r.seen.value("box-text");
     QVERIFY2(about.contains(name) && about.contains(QLatin1String("3.2.2")), qPrintable(about));
+    // Under it: the licence, with the warranty disclaimer in the user's language, and
+    // the spot in use, its version and where it really is (the link followed).
+    const QStringList details = r.seen.value("box-info").split(QLatin1String("\\n"));
+    QVERIFY2(details.size() == 4, qPrintable(details.join(QLatin1Char('|'))));
+    QVERIFY(details[0].contains(QLatin1String("GPL-3.0-or-later")));
+    QVERIFY2(details[0].contains(lang.startsWith(QLatin1String("ja")) ? QStringLiteral("無保証")
+                                                                     : QStringLiteral("ABSOLUTELY NO WARRANTY")),
+             qPrintable(details[0]));
+    QVERIFY2(QRegularExpression(QStringLiteral(": spot \\d+(\\.\\d+)+$")).match(details[2]).hasMatch(),
+             qPrintable(details[2]));
+    QCOMPARE(details[3], QFileInfo(QStringLiteral(FF_SPOT_PATH)).canonicalFilePath());
     QVERIFY(r.seen.contains(quit ? "quitting" : "closing"));
     QCOMPARE(r.seen.value("exit"), QStringLiteral("0"));
 
@@ -317,6 +435,138 @@ void TestStartup::helpAndVersionNeedNoDisplay()
     QCOMPARE(r.status, QProcess::NormalExit);
     QCOMPARE(r.exitCode, 0);
     QVERIFY2(r.output.contains(expected), qPrintable(r.output));
+}
+
+bool TestStartup::startStaying(Staying &first, const QString &program)
+{
+    QProcessEnvironment env = environment(QStringLiteral("C.UTF-8"));
+    env.insert(QStringLiteral("FF_DRIVER_STAY"), QStringLiteral("1"));
+    first.process.setProcessEnvironment(env);
+    first.process.setWorkingDirectory(mRoot->path());
+    first.process.start(program, QStringList());
+    return first.WaitFor(QStringLiteral("ready: familyfiler")) >= 0;
+}
+
+QString TestStartup::installWithAFont()
+{
+    const QString program = install(QStringLiteral("familyfiler"), true);
+    const bool font = PosixFiles::writeBytes(QFile::encodeName(mRoot->filePath("one.otf")),
+                                             PosixFiles::readAll(FF_FIXTURES_DIR "/latin.ttf"));
+    return font ? program : QString();
+}
+
+void TestStartup::secondStartHandsItsPathsToTheFirst()
+{
+    PrivateBus bus;
+    QVERIFY(bus.StartDaemon());
+    const QString program = install(QStringLiteral("familyfiler"), true);
+    QVERIFY(!program.isEmpty());
+    const QByteArray root = QFile::encodeName(mRoot->path());
+    const QByteArray latin = PosixFiles::readAll(FF_FIXTURES_DIR "/latin.ttf");
+    QVERIFY(QDir().mkpath(mRoot->filePath("fonts/deep")));
+    QVERIFY(PosixFiles::writeBytes(root + "/fonts/Font10.ttf", latin));
+    QVERIFY(PosixFiles::writeBytes(root + "/fonts/deep/alpha.otf", latin));
+    QVERIFY(PosixFiles::writeBytes(root + "/fonts/notes.txt", latin));
+    // Latin-1 bytes: not UTF-8.
+    const QByteArray odd = root + "/caf\xe9 \"$(x)\".otf";
+    QVERIFY(PosixFiles::writeBytes(odd, latin));
+
+    Staying first;
+    QVERIFY(startStaying(first, program));
+
+    // A folder, relative to where the second start runs, and a file by its bytes.
+    const Run second = run(program, QStringLiteral("C.UTF-8"), false, {QStringLiteral("fonts")},
+                           true, {odd});
+    QCOMPARE(second.status, QProcess::NormalExit);
+    QCOMPARE(second.exitCode, 0);
+    // It opened no window of its own.
+    QVERIFY2(!second.seen.contains("window-title"), qPrintable(second.output));
+
+    // The first lists them as a drop of them would.
+    const qsizetype listed = first.WaitFor(QStringLiteral("list-end: 3"));
+    QVERIFY2(listed >= 0, qPrintable(first.lines.join(QLatin1Char('\n'))));
+    QCOMPARE(sorted(first.Listed(listed)),
+             sorted({odd, root + "/fonts/Font10.ttf", root + "/fonts/deep/alpha.otf"}));
+
+    // Desktops hand files over the same way, as file URIs.
+    QDBusConnection desktop =
+        QDBusConnection::connectToBus(QString::fromUtf8(bus.Address()), QStringLiteral("desktop"));
+    QDBusMessage open = QDBusMessage::createMethodCall(
+        kAppId, QStringLiteral("/io/github/familyfiler/FamilyFiler"),
+        QStringLiteral("org.freedesktop.Application"), QStringLiteral("Open"));
+    open << QStringList{QString::fromLatin1("file://" + odd.toPercentEncoding("/"))}
+         << QVariantMap();
+    QCOMPARE(desktop.call(open).type(), QDBusMessage::ReplyMessage);
+    QDBusConnection::disconnectFromBus(QStringLiteral("desktop"));
+    const qsizetype reopened = first.WaitFor(QStringLiteral("list-end: 1"), listed);
+    QVERIFY(reopened >= 0);
+    QCOMPARE(first.Listed(reopened), QList<QByteArray>{odd});
+
+    first.Send("close");
+    QVERIFY(first.WaitFor(QStringLiteral("exit: 0")) >= 0);
+    QVERIFY(first.process.waitForFinished(10000));
+    QCOMPARE(first.process.exitCode(), 0);
+}
+
+void TestStartup::secondStartWithoutPathsBringsTheFirstToTheFront()
+{
+    PrivateBus bus;
+    QVERIFY(bus.StartDaemon());
+    const QString program = installWithAFont();
+    QVERIFY(!program.isEmpty());
+    Staying first;
+    QVERIFY(startStaying(first, program));
+    const Run listing = run(program, QStringLiteral("C.UTF-8"), false, {QStringLiteral("one.otf")});
+    QCOMPARE(listing.exitCode, 0);
+    const qsizetype listed = first.WaitFor(QStringLiteral("list-end: 1"));
+    QVERIFY(listed >= 0);
+    first.Send("blur");
+    const qsizetype blurred = first.WaitFor(QStringLiteral("active: other"), listed);
+    QVERIFY(blurred >= 0);
+
+    const Run second = run(program, QStringLiteral("C.UTF-8"));
+    QCOMPARE(second.exitCode, 0);
+    QVERIFY2(!second.seen.contains("window-title"), qPrintable(second.output));
+    QVERIFY2(first.WaitFor(QStringLiteral("active: familyfiler"), blurred) >= 0,
+             qPrintable(first.lines.join(QLatin1Char('\n'))));
+    // The list stays as it was.
+    QVERIFY(!first.Contains(QStringLiteral("list-end"), blurred));
+}
+
+void TestStartup::secondStartAlone_data()
+{
+    QTest::addColumn<bool>("newWindow");
+    // --new-window: a window of its own beside the running one, which is not asked.
+    QTest::newRow("--new-window") << true;
+    // Something else holds the name and does not answer as the program does.
+    QTest::newRow("the name held by another program") << false;
+}
+
+void TestStartup::secondStartAlone()
+{
+    QFETCH(bool, newWindow);
+    PrivateBus bus;
+    QVERIFY(bus.StartDaemon());
+    const QString program = installWithAFont();
+    QVERIFY(!program.isEmpty());
+    Staying first;
+    QDBusConnection stranger =
+        QDBusConnection::connectToBus(QString::fromUtf8(bus.Address()), QStringLiteral("stranger"));
+    if (newWindow)
+        QVERIFY(startStaying(first, program));
+    else
+        QVERIFY(stranger.registerService(kAppId));
+
+    QStringList arguments{QStringLiteral("one.otf")};
+    if (newWindow)
+        arguments.prepend(QStringLiteral("--new-window"));
+    const Run second = run(program, QStringLiteral("C.UTF-8"), false, arguments);
+    QDBusConnection::disconnectFromBus(QStringLiteral("stranger"));
+    QCOMPARE(second.exitCode, 0);
+    QCOMPARE(second.seen.value("window-title"), QStringLiteral("familyfiler"));
+    QCOMPARE(second.seen.values("listed"), QStringList{QStringLiteral("one.otf")});
+    if (newWindow)
+        QVERIFY(!first.Contains(QStringLiteral("list-end"), 0));
 }
 
 QTEST_MAIN(TestStartup)

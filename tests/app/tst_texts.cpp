@@ -4,6 +4,7 @@
 
 #include "AFDKO.h"
 #include "App.h"
+#include "FileManager.h"
 #include "LocalizedTexts.h"
 #include "RegExVelk.h"
 
@@ -73,6 +74,12 @@ const QList<Text> &allTexts()
         {"Localized.kDropHint", Localized::kDropHint, "Drop fonts or folders here"},
         {"Localized.kAddFontsTitle", Localized::kAddFontsTitle, "Add Fonts"},
         {"Localized.kFontFiles", Localized::kFontFiles, "Fonts"},
+        {"Localized.kAboutLicense", Localized::kAboutLicense,
+         "License: GPL-3.0-or-later. This program comes with ABSOLUTELY NO WARRANTY. This is "
+         "free software, and you are welcome to redistribute it under certain conditions."},
+        {"Localized.kAboutSpot", Localized::kAboutSpot, "Font tool: %1"},
+        {"FileManager.kRevealFailed", FileManager::kRevealFailed,
+         "Could not show this font in a file manager."},
         {"AFDKO.kQuit", AFDKO::kQuit, "Quit"},
         {"AFDKO.kInstallHint", AFDKO::kInstallHint, "Install the afdko-bin package."},
         {"RegExVelk.kAlert_Metacharacters", RegExVelk::kAlert_Metacharacters,

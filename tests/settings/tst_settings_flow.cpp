@@ -122,7 +122,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        Preferences::SetModifierReader({});
+        Preferences::HeldAtLaunch().Reset();
         ForgetRun();
         mConfig.reset();
     }
@@ -226,14 +226,10 @@ private Q_SLOTS:
         QFETCH(bool, reset);
         const IntegerList saved{150, 90, 520, 360};
         writePrefs("{\"WindowLTWH\": [150, 90, 520, 360], \"Other\": 1}");
-        int reads = 0;
-        Preferences::SetModifierReader([&] {
-            ++reads;
-            return held;
-        });
+        Preferences::HeldAtLaunch().Set(held);
 
         Preferences::Raed();
-        QVERIFY(reads > 0);
+        QCOMPARE(Preferences::HeldAtLaunch().Asked().size(), 1);
         QCOMPARE(QFileInfo::exists(file()), !reset);
         QCOMPARE(Preferences::Prefs->Has(QStringLiteral("Other")), !reset);
         QCOMPARE(Preferences::pWindowLTWH, reset ? kDefaults : saved);

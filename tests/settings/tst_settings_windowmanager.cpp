@@ -76,6 +76,7 @@ private Q_SLOTS:
     void boundsHoldAcrossRestarts_data();
     void boundsHoldAcrossRestarts();
     void movedAndResizedReopensThere();
+    void launcherEntryNamesTheWindow();
 
 private:
     // A tool on the X display; its standard output, or a null text when it failed.
@@ -360,6 +361,35 @@ void TestSettingsWindowManager::movedAndResizedReopensThere()
              qPrintable(QStringLiteral("reopened at %1, left at %2")
                             .arg(Describe(reopened), Describe(moved))));
     close(program.process, window, QStringLiteral("Ctrl+Q"));
+}
+
+// A launcher groups a window under its entry by the window's class, and shows the entry's
+// name beside the window's title: the two must agree.
+void TestSettingsWindowManager::launcherEntryNamesTheWindow()
+{
+    QFile entry(QStringLiteral(FF_SOURCE_DIR "/resources/io.github.familyfiler.FamilyFiler.desktop"));
+    QVERIFY(entry.open(QIODevice::ReadOnly));
+    QHash<QString, QString> keys;
+    for (const QByteArray &line : entry.readAll().split('\n')) {
+        const qsizetype equals = line.indexOf('=');
+        if (equals > 0)
+            keys.insert(QString::fromUtf8(line.left(equals)), QString::fromUtf8(line.mid(equals + 1)));
+    }
+
+    ProcessGuard program;
+    startProgram(program.process);
+    const QString window = waitForWindow(program.process);
+    QVERIFY(!window.isEmpty());
+    // WM_CLASS(STRING) = "instance", "class"
+    const QString wmClass = x(QStringLiteral("xprop"), {QStringLiteral("-id"), window,
+                                                        QStringLiteral("WM_CLASS")});
+    const QRegularExpressionMatch names =
+        QRegularExpression(QStringLiteral("= \"([^\"]*)\", \"([^\"]*)\"")).match(wmClass);
+    QVERIFY2(names.hasMatch(), qPrintable(wmClass));
+    QCOMPARE(keys.value(QStringLiteral("StartupWMClass")), names.captured(2));
+    const QString title = x(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), window});
+    QCOMPARE(keys.value(QStringLiteral("Name")), title.trimmed());
+    close(program.process, window, QStringLiteral("window manager"));
 }
 
 QTEST_GUILESS_MAIN(TestSettingsWindowManager)

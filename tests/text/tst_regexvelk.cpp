@@ -1,3 +1,4 @@
+#include "MessageBox.h"
 #include "RegExVelk.h"
 
 #include <QCoreApplication>
@@ -8,15 +9,29 @@ class TestRegExVelk : public QObject
 {
     Q_OBJECT
 
-    QStringList m_reports;
+    // What the reports said, in the message boxes the program shows them in.
+    static QStringList Reports()
+    {
+        QStringList texts;
+        for (const MessageBox::Seen &box : MessageBox::Next().Asked())
+            texts << box.text;
+        return texts;
+    }
 
 private Q_SLOTS:
     void init()
     {
-        m_reports.clear();
-        RegExVelk::SetReporter([this](const QString &message) { m_reports << message; });
+        // As the program reports them; every box is answered ahead.
+        RegExVelk::SetReporter([](const QString &message) { MessageBox::Warn(message); });
+        MessageBox::Next().Reset();
+        for (int box = 0; box < 3; ++box)
+            MessageBox::Next().Set(QMessageBox::AcceptRole);
     }
-    void cleanup() { RegExVelk::SetReporter({}); }
+    void cleanup()
+    {
+        RegExVelk::SetReporter({});
+        MessageBox::Next().Reset();
+    }
 
     void machStr_data()
     {
@@ -51,7 +66,7 @@ private Q_SLOTS:
         QFETCH(bool, caseSensitive);
         QFETCH(QString, expected);
         QCOMPARE(RegExVelk::MachStr(source, pattern, start, caseSensitive), expected);
-        QVERIFY(m_reports.isEmpty());
+        QVERIFY(Reports().isEmpty());
     }
 
     void replace_data()
@@ -94,7 +109,7 @@ private Q_SLOTS:
         QFETCH(bool, caseSensitive);
         QFETCH(QString, expected);
         QCOMPARE(RegExVelk::Replace(source, pattern, replacement, start, caseSensitive), expected);
-        QVERIFY(m_reports.isEmpty());
+        QVERIFY(Reports().isEmpty());
     }
 
     void loneAnchorIsRefused_data()
@@ -109,7 +124,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, pattern);
         QCOMPARE(RegExVelk::Replace("word", pattern, "X", 0, true), QStringLiteral("word"));
-        QCOMPARE(m_reports, QStringList{RegExVelk::kAlert_Metacharacters()});
+        QCOMPARE(Reports(), QStringList{RegExVelk::kAlert_Metacharacters()});
+        QCOMPARE(MessageBox::Next().Asked().first().icon, QMessageBox::Warning);
         QCOMPARE(RegExVelk::kAlert_Metacharacters(),
                  QStringLiteral("Metacharacters ^ $ \\b cannot be used alone."));
     }
@@ -118,8 +134,9 @@ private Q_SLOTS:
     {
         QCOMPARE(RegExVelk::MachStr("abc", "(a", 0, true), QString());
         QCOMPARE(RegExVelk::Replace("abc", "(a", "x", 0, true), QString()); // not the source
-        QCOMPARE(m_reports.size(), 2);
-        for (const QString &report : qAsConst(m_reports)) {
+        const QStringList reports = Reports();
+        QCOMPARE(reports.size(), 2);
+        for (const QString &report : reports) {
             QVERIFY2(report.startsWith(QLatin1String("RegEx error: \n")), qPrintable(report));
             QVERIFY(report.size() > int(qstrlen("RegEx error: \n")));
         }
@@ -139,9 +156,9 @@ private Q_SLOTS:
         QCoreApplication::installTranslator(&japanese);
         RegExVelk::Replace("word", "^", "X", 0, true);
         QCoreApplication::removeTranslator(&japanese);
-        QCOMPARE(m_reports, QStringList{QStringLiteral("メタ文字 ^ $ \\b は単独では使えません。")});
+        QCOMPARE(Reports(), QStringList{QStringLiteral("メタ文字 ^ $ \\b は単独では使えません。")});
     }
 };
 
-QTEST_GUILESS_MAIN(TestRegExVelk)
+QTEST_MAIN(TestRegExVelk)
 #include "tst_regexvelk.moc"

@@ -1,9 +1,13 @@
 // Revealing a file through the freedesktop file-manager interface, against a
-// fake file manager on a private session bus started by the test.
+// fake file manager on a private session bus started by the test; when none
+// answers, the folder goes to a stand-in for xdg-open, and when that fails
+// too, the user is told in a message box.
 
 #include "FileManager.h"
+#include "MessageBox.h"
 
-#include "PrivateBus.h"
+#include "../support/FakeXdgOpen.h"
+#include "../support/PrivateBus.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,30 +44,33 @@ private:
 
     FakeFileManager mFake;
     PrivateBus mBus;
+    FakeXdgOpen mOpener;
     QTemporaryDir *mDir = nullptr;
-    QList<QUrl> mOpened;
 };
 
 void TestFileManager::initTestCase()
 {
     QVERIFY(mBus.Start(&mFake));
+    QVERIFY(mOpener.Install());
 }
 
 void TestFileManager::init()
 {
     mDir = new QTemporaryDir;
     QVERIFY(mDir->isValid());
-    mOpened.clear();
+    mOpener.Reset();
     mFake.Reset();
-    FileManager::SetFolderOpener([this](const QUrl &folder) { mOpened << folder; });
+    // Whatever box comes is answered; most cases expect none.
+    MessageBox::Next().Reset();
+    MessageBox::Next().Set(QMessageBox::AcceptRole);
     QVERIFY(PrivateBus::Fake().registerService(kService));
 }
 
 void TestFileManager::cleanup()
 {
     PrivateBus::Fake().unregisterService(kService);
-    FileManager::SetFolderOpener({});
     QTRY_COMPARE(FileManager::PendingReveals(), 0);
+    MessageBox::Next().Reset();
     delete mDir;
     mDir = nullptr;
 }
@@ -116,7 +123,8 @@ void TestFileManager::revealAsksTheFileManager()
     QVERIFY2(uri.startsWith(QLatin1String("file:///")) && uri.endsWith(uriEnd), qPrintable(uri));
     QCOMPARE(QUrl(uri, QUrl::StrictMode).toLocalFile(), path);
     QCOMPARE(mFake.startupIds, QStringList{QString()});
-    QVERIFY(mOpened.isEmpty());
+    QVERIFY(mOpener.Opened().isEmpty());
+    QVERIFY(MessageBox::Next().Asked().isEmpty());
     QVERIFY(!QFile::exists(mDir->filePath(QStringLiteral("pwned"))));
     QVERIFY(!QFile::exists(QStringLiteral("pwned")));
 }
@@ -125,30 +133,50 @@ void TestFileManager::fallbackOpensTheFolder_data()
 {
     QTest::addColumn<Bus>("bus");
     QTest::addColumn<int>("asked");
+    QTest::addColumn<int>("opener"); // xdg-open's exit status; -1: there is no xdg-open
+    QTest::addColumn<bool>("told");
 
-    QTest::newRow("no file manager on the bus") << Bus::NoFileManager << 0;
-    QTest::newRow("file manager answers with an error") << Bus::FailingFileManager << 1;
-    QTest::newRow("no session bus") << Bus::NoBus << 0;
+    QTest::newRow("no file manager on the bus") << Bus::NoFileManager << 0 << 0 << false;
+    QTest::newRow("file manager answers with an error") << Bus::FailingFileManager << 1 << 0 << false;
+    QTest::newRow("no session bus") << Bus::NoBus << 0 << 0 << false;
+    QTest::newRow("no file manager, nothing opens folders") << Bus::NoFileManager << 0 << 3 << true;
+    QTest::newRow("failing file manager, xdg-open fails") << Bus::FailingFileManager << 1 << 4 << true;
+    QTest::newRow("no session bus, no xdg-open") << Bus::NoBus << 0 << -1 << true;
 }
 
 void TestFileManager::fallbackOpensTheFolder()
 {
     QFETCH(Bus, bus);
     QFETCH(int, asked);
+    QFETCH(int, opener);
+    QFETCH(bool, told);
 
-    const QString path = MakeFile(QStringLiteral("Gill Sans.ttf"));
+    const QString path = MakeFile(QStringLiteral("Gill Sans \"it's\" $(x).ttf"));
     if (bus == Bus::NoFileManager)
         QVERIFY(PrivateBus::Fake().unregisterService(kService));
     mFake.fail = bus == Bus::FailingFileManager;
+    if (opener < 0)
+        mOpener.Missing();
+    else
+        QVERIFY(mOpener.SetStatus(opener));
 
     if (bus == Bus::NoBus)
         FileManager::Reveal(QFile::encodeName(path), QDBusConnection(QStringLiteral("never connected")));
     else
         FileManager::Reveal(QFile::encodeName(path));
-    QTRY_COMPARE(mOpened.size(), 1);
-    QCOMPARE(mOpened.first(), QUrl::fromLocalFile(mDir->path()));
+    QTRY_COMPARE(FileManager::PendingReveals(), 0);
     QCOMPARE(mFake.shownItems.size(), asked);
-    QCOMPARE(FileManager::PendingReveals(), 0);
+    QCOMPARE(mOpener.Opened(),
+             opener < 0 ? QList<QUrl>() : QList<QUrl>{QUrl::fromLocalFile(mDir->path())});
+    // Reveal always answers: the folder opens, or a message says it could not, with the path.
+    const QList<MessageBox::Seen> seen = MessageBox::Next().Asked();
+    QCOMPARE(seen.size(), told ? 1 : 0);
+    if (told) {
+        QCOMPARE(seen.first().icon, QMessageBox::Warning);
+        QCOMPARE(seen.first().text, QStringLiteral("Could not show this font in a file manager."));
+        QCOMPARE(seen.first().informativeText, path);
+        QCOMPARE(seen.first().buttons.size(), 1);
+    }
 }
 
 void TestFileManager::missingFileIsNotRevealed()
@@ -162,7 +190,8 @@ void TestFileManager::missingFileIsNotRevealed()
     FileManager::Reveal(QFile::encodeName(path));
     QTRY_COMPARE(FileManager::PendingReveals(), 0);
     QCOMPARE(mFake.shownItems, QList<QStringList>{{QUrl::fromLocalFile(path).toString()}});
-    QVERIFY(mOpened.isEmpty());
+    QVERIFY(mOpener.Opened().isEmpty());
+    QVERIFY(MessageBox::Next().Asked().isEmpty());
 }
 
 QTEST_MAIN(TestFileManager)

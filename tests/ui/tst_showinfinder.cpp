@@ -1,11 +1,13 @@
 // Revealing a listed font from the main window: the File menu item and its
 // Ctrl+R shortcut, and the double-click pop-up, against a fake file manager on
-// a private session bus.
+// a private session bus, with a stand-in for xdg-open when none answers.
 
 #include "DropSupport.h"
 #include "FileManager.h"
 #include "MainMenuBar.h"
-#include "PrivateBus.h"
+#include "MessageBox.h"
+#include "../support/FakeXdgOpen.h"
+#include "../support/PrivateBus.h"
 #include "Window1.h"
 #include "myListBox.h"
 
@@ -45,14 +47,15 @@ private:
 
     FakeFileManager mFake;
     PrivateBus mBus;
+    FakeXdgOpen mOpener;
     std::unique_ptr<QTemporaryDir> mDir;
     std::unique_ptr<Window1> mWindow;
-    QList<QUrl> mOpened;
 };
 
 void TestShowInFinder::initTestCase()
 {
     QVERIFY(mBus.Start(&mFake));
+    QVERIFY(mOpener.Install());
 }
 
 void TestShowInFinder::init()
@@ -68,8 +71,9 @@ void TestShowInFinder::init()
     QCOMPARE(mWindow->ListBox1->count(), 2);
 
     mFake.Reset();
-    mOpened.clear();
-    FileManager::SetFolderOpener([this](const QUrl &folder) { mOpened << folder; });
+    mOpener.Reset();
+    MessageBox::Next().Reset();
+    MessageBox::Next().Set(QMessageBox::AcceptRole);
     QVERIFY(PrivateBus::Fake().registerService(FakeFileManager::Service()));
 }
 
@@ -77,7 +81,7 @@ void TestShowInFinder::cleanup()
 {
     PrivateBus::Fake().unregisterService(FakeFileManager::Service());
     QTRY_COMPARE(FileManager::PendingReveals(), 0);
-    FileManager::SetFolderOpener({});
+    MessageBox::Next().Reset();
     mWindow.reset();
     mDir.reset();
 }
@@ -98,12 +102,14 @@ void TestShowInFinder::menuCommand_data()
     QTest::addColumn<bool>("fileManager");
     QTest::addColumn<bool>("enabled");
     QTest::addColumn<int>("calls");
-    QTest::addColumn<bool>("folderOpened");
+    QTest::addColumn<int>("opener"); // xdg-open's exit status; -1: not started
+    QTest::addColumn<bool>("told");
 
-    QTest::newRow("no row selected") << false << false << true << false << 0 << false;
-    QTest::newRow("selected font exists") << true << false << true << true << 1 << false;
-    QTest::newRow("selected font deleted after the drop") << true << true << true << false << 0 << false;
-    QTest::newRow("no file manager on the bus") << true << false << false << true << 0 << true;
+    QTest::newRow("no row selected") << false << false << true << false << 0 << -1 << false;
+    QTest::newRow("selected font exists") << true << false << true << true << 1 << -1 << false;
+    QTest::newRow("selected font deleted after the drop") << true << true << true << false << 0 << -1 << false;
+    QTest::newRow("no file manager on the bus") << true << false << false << true << 0 << 0 << false;
+    QTest::newRow("no file manager, folder cannot be opened") << true << false << false << true << 0 << 3 << true;
 }
 
 void TestShowInFinder::menuCommand()
@@ -113,7 +119,8 @@ void TestShowInFinder::menuCommand()
     QFETCH(bool, fileManager);
     QFETCH(bool, enabled);
     QFETCH(int, calls);
-    QFETCH(bool, folderOpened);
+    QFETCH(int, opener);
+    QFETCH(bool, told);
 
     // The second row, so that a command taking the wrong row shows.
     const QString font = FontPath(1);
@@ -123,6 +130,7 @@ void TestShowInFinder::menuCommand()
         QVERIFY(QFile::remove(font));
     if (!fileManager)
         QVERIFY(PrivateBus::Fake().unregisterService(FakeFileManager::Service()));
+    QVERIFY(mOpener.SetStatus(qMax(opener, 0)));
 
     QCOMPARE(EnabledInFileMenu(), enabled);
 
@@ -131,7 +139,13 @@ void TestShowInFinder::menuCommand()
     QCOMPARE(mFake.shownItems.size(), calls);
     if (calls == 1)
         QCOMPARE(mFake.shownItems.first(), QStringList{QUrl::fromLocalFile(font).toString(QUrl::FullyEncoded)});
-    QCOMPARE(mOpened, folderOpened ? QList<QUrl>{QUrl::fromLocalFile(mDir->path())} : QList<QUrl>());
+    QCOMPARE(mOpener.Opened(), opener >= 0 ? QList<QUrl>{QUrl::fromLocalFile(mDir->path())} : QList<QUrl>());
+    const QList<MessageBox::Seen> seen = MessageBox::Next().Asked();
+    QCOMPARE(seen.size(), told ? 1 : 0);
+    if (told) {
+        QCOMPARE(seen.first().text, FileManager::kRevealFailed());
+        QCOMPARE(seen.first().informativeText, font);
+    }
 }
 
 void TestShowInFinder::commandChecksTheFileAgain()
@@ -143,7 +157,7 @@ void TestShowInFinder::commandChecksTheFileAgain()
     ShowInFinderItem()->trigger();
     QTRY_COMPARE(FileManager::PendingReveals(), 0);
     QVERIFY(mFake.shownItems.isEmpty());
-    QVERIFY(mOpened.isEmpty());
+    QVERIFY(mOpener.Opened().isEmpty());
 }
 
 void TestShowInFinder::doubleClickPopUp_data()
@@ -204,7 +218,7 @@ void TestShowInFinder::doubleClickPopUp()
     QCOMPARE(mFake.shownItems.size(), calls);
     if (calls == 1)
         QCOMPARE(mFake.shownItems.first(), QStringList{QUrl::fromLocalFile(font).toString(QUrl::FullyEncoded)});
-    QVERIFY(mOpened.isEmpty());
+    QVERIFY(mOpener.Opened().isEmpty());
 }
 
 // After a run the row follows its font into the family folder.

@@ -58,7 +58,7 @@ void TestWindow1::init()
 
 void TestWindow1::cleanup()
 {
-    FontChooser::SetAnswerForTesting(nullptr);
+    FontChooser::Next().Reset();
     mWindow.reset();
     mDir.reset();
 }
@@ -362,14 +362,10 @@ void TestWindow1::addFontsListsWhatADropWould()
     // A drop of something else, then the dialog's answer: the same list as the drop.
     QVERIFY(makeFiles(mDir->path(), {"other.otf"}));
     DropSupport::drop(*mWindow, mDir->path(), {"other.otf"});
-    int asked = 0;
-    FontChooser::SetAnswerForTesting([&] {
-        ++asked;
-        QList<QByteArray> paths;
-        for (const QString &name : chosen)
-            paths << QFile::encodeName(mDir->filePath(name));
-        return paths;
-    });
+    QList<QByteArray> paths;
+    for (const QString &name : chosen)
+        paths << QFile::encodeName(mDir->filePath(name));
+    FontChooser::Next().Set(paths);
     if (byShortcut) {
         mWindow->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(mWindow.get()));
@@ -381,14 +377,15 @@ void TestWindow1::addFontsListsWhatADropWould()
         QVERIFY(add && add->isEnabled());
         add->trigger();
     }
-    QCOMPARE(asked, 1);
+    QCOMPARE(FontChooser::Next().Asked().size(), 1);
     QCOMPARE(rowsOf(mWindow->ListBox1), dropped);
     QCOMPARE(mWindow->Label1->text(), droppedLabel);
     QVERIFY(mWindow->PushButtonRun->isEnabled());
 
     // Cancelling the dialog leaves the list alone.
-    FontChooser::SetAnswerForTesting([] { return QList<QByteArray>(); });
+    FontChooser::Next().Set({});
     mWindow->AddFonts();
+    QCOMPARE(FontChooser::Next().Asked().size(), 2);
     QCOMPARE(rowsOf(mWindow->ListBox1), dropped);
 }
 

@@ -44,22 +44,37 @@ public Q_SLOTS:
     }
 };
 
-// Starts dbus-daemon with no service folders (nothing real is ever started),
-// points DBUS_SESSION_BUS_ADDRESS at it and exports `fake` on a second
-// connection named "fake". Call Start() before anything opens the session bus.
+// Starts dbus-daemon with no service folders (nothing real is ever started)
+// and points DBUS_SESSION_BUS_ADDRESS at it (until it ends); Start(fake) also
+// exports `fake` on a second connection named "fake". Start before anything
+// opens the session bus.
 class PrivateBus
 {
 public:
+    PrivateBus() : mPreviousAddress(qgetenv("DBUS_SESSION_BUS_ADDRESS")) {}
     ~PrivateBus()
     {
         QDBusConnection::disconnectFromBus(QStringLiteral("fake"));
         mDaemon.terminate();
         mDaemon.waitForFinished();
+        qputenv("DBUS_SESSION_BUS_ADDRESS", mPreviousAddress);
     }
 
     static QDBusConnection Fake() { return QDBusConnection(QStringLiteral("fake")); }
 
     bool Start(FakeFileManager *fake)
+    {
+        if (!StartDaemon())
+            return false;
+        QDBusConnection connection =
+            QDBusConnection::connectToBus(QString::fromUtf8(mAddress), QStringLiteral("fake"));
+        return connection.isConnected()
+               && connection.registerObject(FakeFileManager::Path(), fake,
+                                            QDBusConnection::ExportAllSlots)
+               && QDBusConnection::sessionBus().isConnected();
+    }
+
+    bool StartDaemon()
     {
         if (!mDir.isValid())
             return false;
@@ -95,20 +110,18 @@ public:
             return false;
         for (int waited = 0; !mDaemon.canReadLine() && waited < 10000; waited += 20)
             mDaemon.waitForReadyRead(20);
-        const QByteArray address = mDaemon.readLine().trimmed();
-        if (address.isEmpty())
+        mAddress = mDaemon.readLine().trimmed();
+        if (mAddress.isEmpty())
             return false;
-        qputenv("DBUS_SESSION_BUS_ADDRESS", address);
-
-        QDBusConnection connection =
-            QDBusConnection::connectToBus(QString::fromUtf8(address), QStringLiteral("fake"));
-        return connection.isConnected()
-               && connection.registerObject(FakeFileManager::Path(), fake,
-                                            QDBusConnection::ExportAllSlots)
-               && QDBusConnection::sessionBus().isConnected();
+        qputenv("DBUS_SESSION_BUS_ADDRESS", mAddress);
+        return true;
     }
 
+    QByteArray Address() const { return mAddress; }
+
 private:
+    QByteArray mPreviousAddress;
+    QByteArray mAddress;
     QTemporaryDir mDir;
     QProcess mDaemon;
 };
