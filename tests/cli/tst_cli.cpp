@@ -140,6 +140,21 @@ Tree snapshot(const QByteArray &root)
     return tree;
 }
 
+// A font moved into a family folder, as a snapshot sees it.
+void moveIn(Tree &tree, const QByteArray &from, const QByteArray &to)
+{
+    tree[to] = tree.take(from);
+    tree[to.left(to.lastIndexOf('/'))] = "dir";
+}
+
+// Removes the folder at the end of the scope: QTemporaryDir cannot remove a
+// name that is not UTF-8.
+using RemoveAll = std::unique_ptr<const char, void (*)(const char *)>;
+RemoveAll removeAllAtEnd(const QByteArray &root)
+{
+    return RemoveAll(root.constData(), [](const char *path) { fs::remove_all(path); });
+}
+
 // What happens to one font of the tree below, relative to its Fonts folder.
 struct Expected
 {
@@ -278,9 +293,7 @@ void TestCli::filesTreeAndDryRunPredicts()
     QTemporaryDir temp;
     QVERIFY(temp.isValid());
     const QByteArray root = realPath(temp);
-    // QTemporaryDir cannot remove a name that is not UTF-8.
-    const std::unique_ptr<const char, void (*)(const char *)> removeAll(
-        root.constData(), [](const char *path) { fs::remove_all(path); });
+    const RemoveAll removeAll = removeAllAtEnd(root);
     const QByteArray fonts = root + "/Fonts/";
     const QByteArray latin = fixture("latin.ttf");
     put(fonts + "b/font10.ttf", latin);
@@ -347,10 +360,7 @@ void TestCli::filesTreeAndDryRunPredicts()
     for (const Expected &e : expectedRun()) {
         if (QByteArray(e.status) != "filed")
             continue;
-        const QByteArray from = "Fonts/" + e.path;
-        const QByteArray to = "Fonts/" + e.to;
-        after[to] = after.take(from);
-        after[to.left(to.lastIndexOf('/'))] = "dir";
+        moveIn(after, "Fonts/" + e.path, "Fonts/" + e.to);
     }
     QCOMPARE(snapshot(root), after);
 
@@ -501,8 +511,7 @@ void TestCli::namedPaths()
     Tree after = before;
     for (const QByteArray &move : std::as_const(moves)) {
         const QByteArrayList ends = move.split('>');
-        after[ends[1]] = after.take(ends[0]);
-        after[ends[1].left(ends[1].lastIndexOf('/'))] = "dir";
+        moveIn(after, ends[0], ends[1]);
     }
     QCOMPARE(snapshot(root), after);
 }
@@ -515,8 +524,7 @@ void TestCli::hostileNamesNeverReachTheTerminalRaw()
     QTemporaryDir temp;
     QVERIFY(temp.isValid());
     const QByteArray root = realPath(temp);
-    const std::unique_ptr<const char, void (*)(const char *)> removeAll(
-        root.constData(), [](const char *path) { fs::remove_all(path); });
+    const RemoveAll removeAll = removeAllAtEnd(root);
     const QByteArrayList names{
         "esc\x1b]0;PWN\x07.ttf",          "new\nfiled: \\x2fetc\\passwd.ttf",
         "c1\xc2\x9b" "31m.ttf",          "del\x7f\r.ttf",
