@@ -115,6 +115,16 @@
         <translation>フォントを移動できませんでした</translation>
     </message>
     <message>
+        <source>kReasonLink</source>
+        <extracomment>English: A symbolic link: not followed, not moved</extracomment>
+        <translation>シンボリックリンクです（たどらず、移動しません）</translation>
+    </message>
+    <message>
+        <source>kReasonUnreadable</source>
+        <extracomment>English: Could not be read</extracomment>
+        <translation>読み取れませんでした</translation>
+    </message>
+    <message>
         <source>kNotPutBack</source>
         <extracomment>English: Could not be put back: something is in the way</extracomment>
         <translation>元に戻せませんでした: 元の場所に別のファイルがあります</translation>

@@ -107,7 +107,7 @@ App::CommandLine App::ReadCommandLine(int argc, char **argv)
         if (!optionsEnd && argument == "--")
             optionsEnd = true;
         else if (optionsEnd || argument == "-" || !argument.startsWith('-'))
-            line.paths << Filing::AbsolutePath(argument);
+            line.paths << Filing::PhysicalPath(argument);
     }
     return line;
 }

@@ -16,7 +16,6 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Cli {
@@ -30,28 +29,42 @@ const char kHelp[] =
     "\n"
     "Files each .otf and .ttf font into a folder named after its family, made\n"
     "next to the font, exactly as the familyfiler window's Run does. A PATH that\n"
-    "is a folder gives every font inside it at any depth (symbolic links are not\n"
-    "followed). Fonts are taken in Finder order of their full paths. A font that\n"
-    "cannot be filed stays where it is; nothing is ever overwritten.\n"
+    "is a folder gives every font inside it at any depth; symbolic links inside\n"
+    "it are skipped. A PATH means what it means to the system (in sub/../x.ttf,\n"
+    "where sub is a link, .. leads up from the link's target); a PATH that is a\n"
+    "symbolic link itself is reported, never followed and never moved.\n"
+    "Fonts are taken sorted by their full paths, folder by folder, names in\n"
+    "alphabetical order with numbers by value (font2 before font10) and letter\n"
+    "case only breaking ties. A font that cannot be filed stays where it is;\n"
+    "nothing is ever overwritten.\n"
     "\n"
     "Options:\n"
     "  -n, --dry-run  change nothing; tell where each font would go\n"
     "  --json         one JSON object per line (JSON Lines) in place of text:\n"
     "                 {\"path\": ..., \"status\": \"filed\"|\"would-file\"|\"already-filed\"|\"kept\",\n"
-    "                  \"to\": ... (filed, would-file), \"reason\": ... (kept)}\n"
+    "                  \"to\": ... (filed, would-file), \"reason\": ... (kept),\n"
+    "                  \"detail\": ... (the cause in words, when there is one)}\n"
     "                 Paths are absolute. A byte of a path that is not valid UTF-8\n"
     "                 is written as the escape \\udcXX (XX its value, 80 to ff),\n"
     "                 as Python's os.fsdecode does: os.fsencode gives the bytes back.\n"
     "  -h, --help     show this help and exit\n"
     "  --version      show the version and exit\n"
     "\n"
-    "Reasons a font is kept: tool-failed, no-name, unsafe-name, blocked, exists,\n"
-    "move-failed, gone.\n"
+    "Text lines: \"filed: PATH -> TO\", \"would file: PATH -> TO\", \"already filed:\n"
+    "PATH\", \"kept (REASON): PATH\" or \"kept (REASON: DETAIL): PATH\". A backslash,\n"
+    "control characters and bytes that are not valid UTF-8 are written as the\n"
+    "escapes \\\\, \\t, \\n, \\r and \\xHH, which printf '%b' turns back into the bytes.\n"
+    "\n"
+    "Reasons a path is kept: tool-failed, no-name, unsafe-name, blocked, exists,\n"
+    "move-failed, gone (not there, or no longer), link (a symbolic link was\n"
+    "named), unreadable (a folder or file that could not be read, or a path too\n"
+    "long to reach).\n"
     "\n"
     "Exit status: 0 when every font was filed, would be, or already was; 1 when\n"
-    "any font was kept; 2 for a usage error or when the spot tool (Debian package\n"
-    "afdko-bin) is missing; 130 when Ctrl+C stopped the run (after the font in\n"
-    "hand: every font is either filed or untouched).\n";
+    "anything was kept (a font, or a PATH that is missing, a link or unreadable);\n"
+    "2 for a usage error or when the spot tool (Debian package afdko-bin) is\n"
+    "missing; 130 when Ctrl+C stopped the run (after the font in hand: every font\n"
+    "is either filed or untouched).\n";
 
 // Bytes of the valid UTF-8 sequence at `at`, or 0. Overlong forms, surrogates
 // and values past U+10FFFF are not valid, as in Python's decoder.
@@ -82,26 +95,39 @@ int validSequence(const QByteArray &bytes, qsizetype at)
     return 0;
 }
 
-void appendHex4(QByteArray &out, int value)
+// \uXXXX (JSON) or \xXX (text).
+void appendHex(QByteArray &out, char kind, int value)
 {
     static const char digits[] = "0123456789abcdef";
-    out += "\\u";
-    for (int shift = 12; shift >= 0; shift -= 4)
+    out += '\\';
+    out += kind;
+    for (int shift = kind == 'u' ? 12 : 4; shift >= 0; shift -= 4)
         out += digits[(value >> shift) & 0xf];
+}
+
+// U+0080 to U+009F, the C1 controls, in UTF-8.
+bool isC1(const QByteArray &bytes, qsizetype at, int length)
+{
+    return length == 2 && static_cast<unsigned char>(bytes.at(at)) == 0xc2
+           && static_cast<unsigned char>(bytes.at(at + 1)) <= 0x9f;
 }
 
 QByteArray textLine(const Filing::Outcome &o)
 {
-    const QByteArray path = Filing::DisplayText(o.path).toUtf8();
-    const QByteArray to = Filing::DisplayText(o.newPath).toUtf8();
+    const QByteArray path = TextString(o.path);
+    const QByteArray to = TextString(o.newPath);
     switch (o.code) {
     case Filing::Code::Filed:
         return (o.planned ? "would file: " : "filed: ") + path + " -> " + to;
     case Filing::Code::AlreadyFiled:
         return "already filed: " + path;
     default:
-        return QByteArray("kept (") + Filing::CodeName(o.code) + "): " + path;
+        break;
     }
+    QByteArray reason = Filing::CodeName(o.code);
+    if (!o.detail.isEmpty())
+        reason += ": " + TextString(o.detail.toUtf8());
+    return "kept (" + reason + "): " + path;
 }
 
 QByteArray jsonLine(const Filing::Outcome &o)
@@ -119,12 +145,14 @@ QByteArray jsonLine(const Filing::Outcome &o)
         line += QByteArray("\"kept\", \"reason\": \"") + Filing::CodeName(o.code) + '"';
         break;
     }
+    if (!o.detail.isEmpty())
+        line += ", \"detail\": " + JsonString(o.detail.toUtf8());
     return line + '}';
 }
 
 void printError(const QByteArray &message)
 {
-    const QByteArray line = QByteArray(kName) + ": " + message + '\n';
+    const QByteArray line = QByteArray(kName) + ": " + TextString(message) + '\n';
     std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
 }
 
@@ -194,7 +222,7 @@ QByteArray JsonString(const QByteArray &bytes)
     for (qsizetype i = 0; i < bytes.size();) {
         const int n = validSequence(bytes, i);
         if (n == 0) {
-            appendHex4(out, 0xdc00 | static_cast<unsigned char>(bytes.at(i)));
+            appendHex(out, 'u', 0xdc00 | static_cast<unsigned char>(bytes.at(i)));
             ++i;
             continue;
         }
@@ -207,17 +235,46 @@ QByteArray JsonString(const QByteArray &bytes)
                 out += "\\n";
             } else if (c == '\t') {
                 out += "\\t";
-            } else if (static_cast<unsigned char>(c) < 0x20) {
-                appendHex4(out, c);
+            } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+                appendHex(out, 'u', c);
             } else {
                 out += c;
             }
+        } else if (isC1(bytes, i, n)) {
+            appendHex(out, 'u', static_cast<unsigned char>(bytes.at(i + 1)));
         } else {
             out += bytes.mid(i, n);
         }
         i += n;
     }
     out += '"';
+    return out;
+}
+
+QByteArray TextString(const QByteArray &bytes)
+{
+    QByteArray out;
+    out.reserve(bytes.size());
+    for (qsizetype i = 0; i < bytes.size();) {
+        const int n = validSequence(bytes, i);
+        const unsigned char c = static_cast<unsigned char>(bytes.at(i));
+        const char *named = n != 1 ? nullptr
+                            : c == '\\' ? "\\\\"
+                            : c == '\t' ? "\\t"
+                            : c == '\n' ? "\\n"
+                            : c == '\r' ? "\\r"
+                                        : nullptr;
+        if (named) {
+            out += named;
+        } else if (n == 0 || (n == 1 && (c < 0x20 || c == 0x7f)) || isC1(bytes, i, n)) {
+            // Byte by byte: a C1 control is two bytes in UTF-8.
+            for (int k = 0; k < qMax(n, 1); ++k)
+                appendHex(out, 'x', static_cast<unsigned char>(bytes.at(i + k)));
+        } else {
+            out += bytes.mid(i, n);
+        }
+        i += qMax(n, 1);
+    }
     return out;
 }
 
@@ -275,14 +332,14 @@ int Main(int argc, char **argv)
     if (named.isEmpty())
         return usageError("no PATH given");
 
-    // Every path is checked before any font moves: a mistyped one stops the
-    // run while nothing has changed yet.
-    QList<QByteArray> absolute;
+    // Each path as the system resolves it, so that the file reported is the
+    // file it names. One that is missing or out of reach is reported with the
+    // fonts and keeps none of them from being filed.
+    QList<QByteArray> physical;
     for (const QByteArray &path : std::as_const(named)) {
-        struct stat info;
-        if (::lstat(path.constData(), &info) != 0)
-            return usageError(path + ": no such file or folder");
-        absolute << Filing::AbsolutePath(path);
+        if (path.isEmpty())
+            return usageError("an empty PATH");
+        physical << Filing::PhysicalPath(path);
     }
 
     const Filing::SpotPlace tool = Filing::LocateSpot();
@@ -296,7 +353,7 @@ int Main(int argc, char **argv)
     // A font named twice, or given and inside a given folder, is filed once.
     QList<QByteArray> fonts;
     QSet<QByteArray> seen;
-    for (const QByteArray &font : Filing::CollectFonts(absolute)) {
+    for (const QByteArray &font : Filing::CollectFonts(physical)) {
         if (!seen.contains(font)) {
             seen.insert(font);
             fonts << font;

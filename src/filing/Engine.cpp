@@ -111,12 +111,15 @@ Summary Batch::Run(const QList<QByteArray> &paths, Mode mode, const OnOutcome &o
             break;
         }
         const QByteArray &path = paths.at(i);
-        const Identity now = Identity::Of(path);
+        // First of all: a link or what a scan could not read is never read nor moved.
+        const std::optional<Refusal> refusal = RefusalOf(path);
+        const Identity now = refusal ? Identity() : Identity::Of(path);
         Outcome outcome;
-        if (!now.exists) {
+        if (refusal || !now.exists) {
             outcome.path = path;
             outcome.planned = mode == Mode::Plan;
-            outcome.code = Code::Gone;
+            outcome.code = refusal ? refusal->code : Code::Gone;
+            outcome.detail = refusal ? refusal->detail : QString();
         } else {
             const Dump dump = spot.DumpOf(i, now);
             if (dump.status == Dump::Status::Stopped) {

@@ -3,6 +3,8 @@
 #include <QUrl>
 
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -34,18 +36,48 @@ QByteArray CleanPath(const QByteArray &path)
     return clean.isEmpty() ? QByteArray(".") : clean;
 }
 
-QByteArray AbsolutePath(const QByteArray &path)
+namespace {
+
+// Relative paths against the current folder; left as they are when it is unknown.
+QByteArray anchored(const QByteArray &path)
 {
     if (path.startsWith('/'))
-        return CleanPath(path);
+        return path;
     QByteArray here(4096, '\0');
     while (!::getcwd(here.data(), size_t(here.size()))) {
         if (errno != ERANGE)
-            return CleanPath(path);
+            return path;
         here.resize(here.size() * 2);
     }
     here.truncate(qsizetype(qstrlen(here.constData())));
-    return CleanPath(here + '/' + path);
+    return here + '/' + path;
+}
+
+} // namespace
+
+QByteArray AbsolutePath(const QByteArray &path)
+{
+    return CleanPath(anchored(path));
+}
+
+QByteArray PhysicalPath(const QByteArray &path)
+{
+    QByteArray named = path;
+    while (named.size() > 1 && named.endsWith('/'))
+        named.chop(1);
+    if (named.isEmpty())
+        return named;
+    const QByteArray name = FileNameOf(named);
+    const bool whole = name.isEmpty() || name == "." || name == "..";
+    const QByteArray folder = whole ? named : FolderOf(named);
+    char *real = ::realpath(folder.constData(), nullptr);
+    if (!real)
+        return anchored(named);
+    const QByteArray resolved(real);
+    std::free(real);
+    if (whole)
+        return resolved;
+    return (resolved == "/" ? QByteArray() : resolved) + '/' + name;
 }
 
 QByteArray PathFromUrl(const QUrl &url)
@@ -97,29 +129,44 @@ bool IsFontName(const QByteArray &name)
 
 namespace {
 
+// A folder that cannot be opened, or whose listing breaks off, is listed
+// itself: the batch reports it instead of its fonts going missing unseen.
 void collectFolder(const QByteArray &folder, QList<QByteArray> &fonts)
 {
     const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
+        fonts << folder;
         return;
+    }
     DIR *dir = ::fdopendir(fd);
     if (!dir) {
         ::close(fd);
+        fonts << folder;
         return;
     }
     QList<QByteArray> folders;
-    while (const dirent *entry = ::readdir(dir)) {
+    for (;;) {
+        errno = 0;
+        const dirent *entry = ::readdir(dir);
+        if (!entry) {
+            if (errno != 0)
+                fonts << folder;
+            break;
+        }
         const QByteArray name(entry->d_name);
         if (name == "." || name == "..")
             continue;
+        const QByteArray path = (folder == "/" ? QByteArray() : folder) + '/' + name;
         unsigned char type = entry->d_type;
         if (type == DT_UNKNOWN) {
             struct stat info;
-            if (::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+            if (::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
+                if (errno != ENOENT)
+                    fonts << path;
                 continue;
+            }
             type = S_ISDIR(info.st_mode) ? DT_DIR : S_ISLNK(info.st_mode) ? DT_LNK : DT_REG;
         }
-        const QByteArray path = (folder == "/" ? QByteArray() : folder) + '/' + name;
         if (type == DT_DIR)
             folders << path;
         else if (type != DT_LNK && IsFontName(name))
@@ -128,6 +175,12 @@ void collectFolder(const QByteArray &folder, QList<QByteArray> &fonts)
     ::closedir(dir);
     for (const QByteArray &child : folders)
         collectFolder(child, fonts);
+}
+
+QString causeOf(int error)
+{
+    char buffer[256];
+    return QString::fromLocal8Bit(::strerror_r(error, buffer, sizeof buffer));
 }
 
 } // namespace
@@ -139,14 +192,50 @@ QList<QByteArray> CollectFonts(const QList<QByteArray> &paths)
         if (path.isEmpty())
             continue;
         struct stat info;
-        if (::lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode)) {
-            collectFolder(path, fonts);
+        if (::lstat(path.constData(), &info) != 0) {
+            fonts << path; // gone, or out of reach: the batch tells which
             continue;
         }
-        if (IsFontName(FileNameOf(path)))
+        if (S_ISDIR(info.st_mode))
+            collectFolder(path, fonts);
+        else if (S_ISLNK(info.st_mode) || IsFontName(FileNameOf(path)))
             fonts << path;
     }
     return fonts;
+}
+
+std::optional<Refusal> RefusalOf(const QByteArray &path)
+{
+    struct stat info;
+    if (::lstat(path.constData(), &info) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return std::nullopt;
+        return Refusal{Code::Unreadable, causeOf(errno)};
+    }
+    if (S_ISLNK(info.st_mode))
+        return Refusal{Code::Link, {}};
+    if (S_ISDIR(info.st_mode)) {
+        // Opened again only to tell why; readable by now, it still holds no font.
+        const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int error = fd < 0 ? errno : EISDIR;
+        if (fd >= 0)
+            ::close(fd);
+        return Refusal{Code::Unreadable, causeOf(error)};
+    }
+    if (S_ISREG(info.st_mode)) {
+        // A font the tool cannot open is no fault of the font's.
+        const int fd =
+            ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd >= 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (errno == ELOOP)
+            return Refusal{Code::Link, {}};
+        if (errno != ENOENT)
+            return Refusal{Code::Unreadable, causeOf(errno)};
+    }
+    return std::nullopt;
 }
 
 } // namespace Filing

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "Outcome.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 class QUrl;
 
@@ -21,6 +25,14 @@ QUrl UrlFromPath(const QByteArray &path);
 QByteArray AbsolutePath(const QByteArray &path);
 QByteArray CleanPath(const QByteArray &path);
 
+// The path as the file system resolves it, its last name not followed: the
+// real path of its folder (links and ".." steps taken as the kernel takes
+// them), then the name; a last name of "." or ".." is resolved with its
+// folder. Trailing slashes are dropped. When the folder cannot be resolved
+// (missing, unreadable, too long), the path made absolute as it stands, so
+// that looking at it later gives the same answer.
+QByteArray PhysicalPath(const QByteArray &path);
+
 // For people: UTF-8, with bytes that are not shown as U+FFFD. Never for
 // finding the file again.
 QString DisplayText(const QByteArray &bytes);
@@ -33,7 +45,23 @@ bool IsFontName(const QByteArray &name);
 
 // The fonts the given paths name, in the order given: a path whose name is a
 // font's is taken as it is; a folder (not a link to one) adds every font
-// inside it at any depth, following no symbolic link, in no particular order.
+// inside it at any depth, skipping the symbolic links inside it, in no
+// particular order. Kept as well, so that each is reported rather than passed
+// over: a path named that does not exist or cannot be looked at, a symbolic
+// link named (whatever it leads to), and a folder, or an entry of one, that
+// could not be read. RefusalOf tells what the batch makes of these.
 QList<QByteArray> CollectFonts(const QList<QByteArray> &paths);
+
+// Why a listed path is kept without being read: a symbolic link (Link); a
+// folder, which the list holds only when its scan could not read it, a path
+// that cannot be looked at (no permission, too long) or a file that cannot be
+// opened (Unreadable, with the cause). Nothing for a file to read, or for a
+// path that is no longer there (the batch says Gone).
+struct Refusal
+{
+    Code code;
+    QString detail;
+};
+std::optional<Refusal> RefusalOf(const QByteArray &path);
 
 } // namespace Filing

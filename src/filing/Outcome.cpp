@@ -23,6 +23,10 @@ const char *CodeName(Code code)
         return "exists";
     case Code::MoveFailed:
         return "move-failed";
+    case Code::Link:
+        return "link";
+    case Code::Unreadable:
+        return "unreadable";
     }
     return "";
 }

@@ -20,11 +20,13 @@ enum class Code {
     Blocked,      // a non-folder or a link holds the family's name, or the folder could not be made
     Exists,       // a file of that name is already in the family folder
     MoveFailed,   // the move itself failed
+    Link,         // a symbolic link was named: never followed, never moved
+    Unreadable,   // a folder or file that could not be read (or a path too long to reach)
 };
-constexpr int kCodeCount = int(Code::MoveFailed) + 1;
+constexpr int kCodeCount = int(Code::Unreadable) + 1;
 
 // "filed", "already-filed", "gone", "tool-failed", "no-name", "unsafe-name",
-// "blocked", "exists", "move-failed".
+// "blocked", "exists", "move-failed", "link", "unreadable".
 const char *CodeName(Code code);
 
 // Filed and already filed count as success; everything else kept the font.
@@ -39,6 +41,7 @@ struct Outcome
     QByteArray path;    // where the font was when its turn came
     QByteArray newPath; // filed: where it is now (planned: would be); already filed: where it is
     QString family;     // the decoded family name, once one was chosen
+    QString detail;     // the cause in words, when the code alone does not say it
     bool createdFolder = false; // this run made the family folder
     bool planned = false;       // a dry run: nothing was changed
 };

@@ -43,6 +43,8 @@ QString kReasonUnsafeName();
 QString kReasonBlocked();
 QString kReasonExists();
 QString kReasonMoveFailed();
+QString kReasonLink();
+QString kReasonUnreadable();
 QString kNotPutBack();
 QString kUndone();
 QString kStopped();

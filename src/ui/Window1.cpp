@@ -434,6 +434,10 @@ QString reasonFor(Filing::Code code)
         return Localized::kReasonExists();
     case Filing::Code::MoveFailed:
         return Localized::kReasonMoveFailed();
+    case Filing::Code::Link:
+        return Localized::kReasonLink();
+    case Filing::Code::Unreadable:
+        return Localized::kReasonUnreadable();
     }
     return {};
 }

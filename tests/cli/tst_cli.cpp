@@ -3,6 +3,8 @@
 
 #include "Cli.h"
 
+#include "../support/PosixFiles.h"
+
 #include <QCryptographicHash>
 #include <QProcess>
 
@@ -11,8 +13,13 @@
 #include <QTest>
 
 #include <filesystem>
-#include <memory>
 #include <fstream>
+#include <functional>
+#include <grp.h>
+#include <memory>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -28,10 +35,13 @@ struct Result
 };
 
 Result run(const QStringList &arguments, const QString &folder,
-           const QString &program = QStringLiteral(FF_CLI_BINARY), const QByteArray &input = {})
+           const QString &program = QStringLiteral(FF_CLI_BINARY), const QByteArray &input = {},
+           const std::function<void()> &inChild = {})
 {
     QProcess process;
     process.setWorkingDirectory(folder);
+    if (inChild)
+        process.setChildProcessModifier(inChild);
     process.start(program, arguments);
     Result result;
     if (!process.waitForStarted(30000))
@@ -71,6 +81,36 @@ QByteArray fixture(const char *name)
     return QByteArray(FF_FIXTURES_DIR "/") + name;
 }
 
+// The folder as the program names it: its real path (the temporary folder
+// may lie behind a link).
+QByteArray realPath(const QTemporaryDir &temp)
+{
+    return QByteArray::fromStdString(fs::canonical(QFile::encodeName(temp.path()).toStdString()).string());
+}
+
+// What printf '%b' makes of text the program wrote.
+QByteArray printfB(const QByteArray &text)
+{
+    QProcess process;
+    process.start(QStringLiteral("/usr/bin/printf"), {QStringLiteral("%b"), QString::fromUtf8(text)});
+    process.waitForFinished();
+    return process.readAllStandardOutput();
+}
+
+// A byte that would act on a terminal: C0 controls other than the line ends
+// between output lines, DEL, and U+0080 to U+009F in UTF-8.
+bool holdsRawControl(const QByteArray &output)
+{
+    for (qsizetype i = 0; i < output.size(); ++i) {
+        const auto c = static_cast<unsigned char>(output.at(i));
+        if ((c < 0x20 && c != '\n') || c == 0x7f)
+            return true;
+        if (c == 0xc2 && i + 1 < output.size() && static_cast<unsigned char>(output.at(i + 1)) <= 0x9f)
+            return true;
+    }
+    return false;
+}
+
 void put(const QByteArray &path, const QByteArray &from)
 {
     fs::create_directories(fs::path(path.toStdString()).parent_path());
@@ -98,6 +138,21 @@ Tree snapshot(const QByteArray &root)
         }
     }
     return tree;
+}
+
+// A font moved into a family folder, as a snapshot sees it.
+void moveIn(Tree &tree, const QByteArray &from, const QByteArray &to)
+{
+    tree[to] = tree.take(from);
+    tree[to.left(to.lastIndexOf('/'))] = "dir";
+}
+
+// Removes the folder at the end of the scope: QTemporaryDir cannot remove a
+// name that is not UTF-8.
+using RemoveAll = std::unique_ptr<const char, void (*)(const char *)>;
+RemoveAll removeAllAtEnd(const QByteArray &root)
+{
+    return RemoveAll(root.constData(), [](const char *path) { fs::remove_all(path); });
 }
 
 // What happens to one font of the tree below, relative to its Fonts folder.
@@ -135,7 +190,7 @@ QByteArray json(const QByteArray &bytes)
 
 QByteArray display(const QByteArray &bytes)
 {
-    return QByteArray(bytes).replace("\xe9", "\xef\xbf\xbd"); // U+FFFD
+    return QByteArray(bytes).replace("\xe9", "\\xe9");
 }
 
 } // namespace
@@ -147,11 +202,18 @@ class TestCli : public QObject
 private Q_SLOTS:
     void jsonString_data();
     void jsonString();
+    void textString_data();
+    void textString();
     void filesTreeAndDryRunPredicts();
     void exitStatus_data();
     void exitStatus();
+    void namedPaths_data();
+    void namedPaths();
+    void hostileNamesNeverReachTheTerminalRaw();
+    void unreadableFolderIsReported();
     void missingTool();
     void interruptStopsAfterTheFontInHand();
+    void killedRunLeavesEveryFontOnce();
 };
 
 void TestCli::jsonString_data()
@@ -161,7 +223,9 @@ void TestCli::jsonString_data()
 
     QTest::newRow("plain") << QByteArray("/fonts/a b.otf") << QByteArray(R"("/fonts/a b.otf")");
     QTest::newRow("quote, backslash, controls")
-        << QByteArray("a\"b\\c\nd\te\x01\x1f\x7f") << QByteArray(R"("a\"b\\c\nd\te\u0001\u001f)" "\x7f\"");
+        << QByteArray("a\"b\\c\nd\te\x01\x1f\x7f") << QByteArray(R"("a\"b\\c\nd\te\u0001\u001f\u007f")");
+    QTest::newRow("C1 controls, then U+00A0")
+        << QByteArray("\xc2\x80\xc2\x9b" "31m\xc2\xa0") << QByteArray("\"\\u0080\\u009b31m\xc2\xa0\"");
     QTest::newRow("valid UTF-8 as it is")
         << QByteArray("é日本\xf0\x9f\x98\x80") << QByteArray("\"é日本\xf0\x9f\x98\x80\"");
     QTest::newRow("Latin-1 byte") << QByteArray("caf\xe9.ttf") << QByteArray(R"("caf\udce9.ttf")");
@@ -190,14 +254,46 @@ void TestCli::jsonString()
     QCOMPARE(decoded, QList<QByteArray>{bytes.toHex()});
 }
 
+void TestCli::textString_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::newRow("plain, quotes, shell syntax")
+        << QByteArray("/f/a 'b\" $(x) `y`.otf") << QByteArray("/f/a 'b\" $(x) `y`.otf");
+    QTest::newRow("valid UTF-8 as it is") << QByteArray("é日本\xf0\x9f\x98\x80") << QByteArray("é日本\xf0\x9f\x98\x80");
+    QTest::newRow("backslash, then what looks like an escape")
+        << QByteArray("a\\x41\\n") << QByteArray(R"(a\\x41\\n)");
+    QTest::newRow("a line that fakes another")
+        << QByteArray("x.ttf\nfiled: /etc/passwd\r") << QByteArray(R"(x.ttf\nfiled: /etc/passwd\r)");
+    QTest::newRow("terminal title, bell, tab")
+        << QByteArray("\x1b]0;PWN\x07\t") << QByteArray(R"(\x1b]0;PWN\x07\t)");
+    QTest::newRow("NUL-free C0 and DEL") << QByteArray("\x01\x1f\x7f") << QByteArray(R"(\x01\x1f\x7f)");
+    QTest::newRow("C1 CSI, byte by byte") << QByteArray("\xc2\x9b" "31m") << QByteArray(R"(\xc2\x9b31m)");
+    QTest::newRow("U+00A0 is no control") << QByteArray("\xc2\xa0") << QByteArray("\xc2\xa0");
+    QTest::newRow("Latin-1 byte") << QByteArray("caf\xe9.ttf") << QByteArray(R"(caf\xe9.ttf)");
+    QTest::newRow("sequence cut short") << QByteArray("\xe2\x82" "A") << QByteArray(R"(\xe2\x82A)");
+    QTest::newRow("overlong slash") << QByteArray("\xc0\xaf") << QByteArray(R"(\xc0\xaf)");
+}
+
+void TestCli::textString()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, expected);
+    const QByteArray written = Cli::TextString(bytes);
+    QCOMPARE(written, expected);
+    QVERIFY(!holdsRawControl(written));
+    QVERIFY(!written.contains('\n'));
+    // printf '%b' gives the exact bytes back.
+    QCOMPARE(printfB(written), bytes);
+}
+
 void TestCli::filesTreeAndDryRunPredicts()
 {
     QTemporaryDir temp;
     QVERIFY(temp.isValid());
-    const QByteArray root = QFile::encodeName(temp.path());
-    // QTemporaryDir cannot remove a name that is not UTF-8.
-    const std::unique_ptr<const char, void (*)(const char *)> removeAll(
-        root.constData(), [](const char *path) { fs::remove_all(path); });
+    const QByteArray root = realPath(temp);
+    const RemoveAll removeAll = removeAllAtEnd(root);
     const QByteArray fonts = root + "/Fonts/";
     const QByteArray latin = fixture("latin.ttf");
     put(fonts + "b/font10.ttf", latin);
@@ -264,10 +360,7 @@ void TestCli::filesTreeAndDryRunPredicts()
     for (const Expected &e : expectedRun()) {
         if (QByteArray(e.status) != "filed")
             continue;
-        const QByteArray from = "Fonts/" + e.path;
-        const QByteArray to = "Fonts/" + e.to;
-        after[to] = after.take(from);
-        after[to.left(to.lastIndexOf('/'))] = "dir";
+        moveIn(after, "Fonts/" + e.path, "Fonts/" + e.to);
     }
     QCOMPARE(snapshot(root), after);
 
@@ -303,9 +396,11 @@ void TestCli::exitStatus_data()
     QTest::newRow("unknown option") << QStringList{QStringLiteral("--frobnicate"), dir} << 2
                                     << QByteArray() << QByteArray("unknown option --frobnicate")
                                     << false;
-    QTest::newRow("missing path: nothing moves")
-        << QStringList{dir, QStringLiteral("nowhere")} << 2 << QByteArray()
-        << QByteArray("nowhere: no such file or folder") << false;
+    QTest::newRow("empty path: nothing moves")
+        << QStringList{dir, QString()} << 2 << QByteArray() << QByteArray("an empty PATH") << false;
+    QTest::newRow("control bytes in an unknown option are escaped")
+        << QStringList{QStringLiteral("--\x1b]0;PWN\x07")} << 2 << QByteArray()
+        << QByteArray("unknown option --\\x1b]0;PWN\\x07\n") << false;
     QTest::newRow("help") << QStringList{QStringLiteral("--help")} << 0
                           << QByteArray("is written as the escape \\udcXX (XX its value, 80 to ff),")
                           << QByteArray() << false;
@@ -322,13 +417,14 @@ void TestCli::exitStatus()
     QFETCH(bool, changes);
     QTemporaryDir temp;
     QVERIFY(temp.isValid());
-    const QByteArray root = QFile::encodeName(temp.path());
+    const QByteArray root = realPath(temp);
     put(root + "/f/latin.ttf", fixture("latin.ttf"));
     put(root + "/-dash.ttf", fixture("latin.ttf"));
     const Tree before = snapshot(root);
 
     const Result r = run(arguments, temp.path());
     QVERIFY(r.finished);
+    QVERIFY(!holdsRawControl(r.err));
     QCOMPARE(r.exitCode, exitCode);
     QVERIFY2(r.out.contains(QByteArray(out).replace("@", root)), r.out.constData());
     if (out.isEmpty())
@@ -338,6 +434,200 @@ void TestCli::exitStatus()
         QVERIFY(snapshot(root) != before);
     else
         QCOMPARE(snapshot(root), before);
+}
+
+void TestCli::namedPaths_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArrayList>("lines"); // the whole output; @ stands for the folder
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArrayList>("moves"); // "from>to"; nothing else changes
+
+    const auto args = [](std::initializer_list<const char *> list) {
+        QStringList out;
+        for (const char *a : list)
+            out << QString::fromUtf8(a);
+        return out;
+    };
+    // lex/sub leads to elsewhere/deeper, so lex/sub/.. is elsewhere, not lex.
+    QTest::newRow("sub/../x.ttf through a link")
+        << args({"lex/sub/../x.ttf"})
+        << QByteArrayList{"filed: @/elsewhere/x.ttf -> @/elsewhere/Latin Sans/x.ttf"} << 0
+        << QByteArrayList{"elsewhere/x.ttf>elsewhere/Latin Sans/x.ttf"};
+    QTest::newRow("a link named directly")
+        << args({"link.ttf"}) << QByteArrayList{"kept (link): @/link.ttf"} << 1 << QByteArrayList{};
+    QTest::newRow("a link to a folder, with a trailing slash")
+        << args({"linkdir/"}) << QByteArrayList{"kept (link): @/linkdir"} << 1 << QByteArrayList{};
+    QTest::newRow("a link, in JSON")
+        << args({"--json", "link.ttf"})
+        << QByteArrayList{R"({"path": "@/link.ttf", "status": "kept", "reason": "link"})"} << 1
+        << QByteArrayList{};
+    QTest::newRow("the folder a link leads to, by /.")
+        << args({"linkdir/."})
+        << QByteArrayList{"filed: @/f/latin.ttf -> @/f/Latin Sans/latin.ttf"} << 0
+        << QByteArrayList{"f/latin.ttf>f/Latin Sans/latin.ttf"};
+    QTest::newRow("one font by three routes is filed once")
+        << args({"f/latin.ttf", "linkdir/../f/latin.ttf", "lex/sub/../../f/latin.ttf"})
+        << QByteArrayList{"filed: @/f/latin.ttf -> @/f/Latin Sans/latin.ttf"} << 0
+        << QByteArrayList{"f/latin.ttf>f/Latin Sans/latin.ttf"};
+    QTest::newRow("missing paths among good ones")
+        << args({"nowhere", "f", "lex/gone.ttf", "none/x.ttf", "missing/../f/latin.ttf"})
+        << QByteArrayList{"filed: @/f/latin.ttf -> @/f/Latin Sans/latin.ttf",
+                          "kept (gone): @/lex/gone.ttf", "kept (gone): @/missing/../f/latin.ttf",
+                          "kept (gone): @/none/x.ttf", "kept (gone): @/nowhere"}
+        << 1 << QByteArrayList{"f/latin.ttf>f/Latin Sans/latin.ttf"};
+    QTest::newRow("missing path, in JSON")
+        << args({"--json", "nowhere"})
+        << QByteArrayList{R"({"path": "@/nowhere", "status": "kept", "reason": "gone"})"} << 1
+        << QByteArrayList{};
+}
+
+// What a path on the command line names is what the system resolves it to.
+void TestCli::namedPaths()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArrayList, lines);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArrayList, moves);
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    const QByteArray root = realPath(temp);
+    put(root + "/f/latin.ttf", fixture("latin.ttf"));
+    put(root + "/elsewhere/x.ttf", fixture("latin.ttf"));
+    put(root + "/lex/x.ttf", fixture("alpha.otf"));
+    fs::create_directories(QByteArray(root + "/elsewhere/deeper").toStdString());
+    fs::create_symlink("../elsewhere/deeper", QByteArray(root + "/lex/sub").toStdString());
+    fs::create_symlink("f/latin.ttf", QByteArray(root + "/link.ttf").toStdString());
+    fs::create_symlink("f", QByteArray(root + "/linkdir").toStdString());
+    const Tree before = snapshot(root);
+
+    const Result r = run(arguments, temp.path());
+    QVERIFY2(r.finished, r.err.constData());
+    QByteArrayList expected;
+    for (const QByteArray &line : std::as_const(lines))
+        expected << QByteArray(line).replace('@', root);
+    QCOMPARE(r.lines(), expected);
+    QCOMPARE(r.exitCode, exitCode);
+    Tree after = before;
+    for (const QByteArray &move : std::as_const(moves)) {
+        const QByteArrayList ends = move.split('>');
+        moveIn(after, ends[0], ends[1]);
+    }
+    QCOMPARE(snapshot(root), after);
+}
+
+// Paths and family names with control characters, bytes that are not UTF-8
+// and shell syntax: no raw control byte reaches the output, text or JSON, and
+// both give the exact bytes back. Nothing the names say is run.
+void TestCli::hostileNamesNeverReachTheTerminalRaw()
+{
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    const QByteArray root = realPath(temp);
+    const RemoveAll removeAll = removeAllAtEnd(root);
+    const QByteArrayList names{
+        "esc\x1b]0;PWN\x07.ttf",          "new\nfiled: \\x2fetc\\passwd.ttf",
+        "c1\xc2\x9b" "31m.ttf",          "del\x7f\r.ttf",
+        "caf\xe9.ttf",                    "-n $(touch PWNED) `touch PWNED` 'q\".ttf",
+    };
+    QByteArrayList paths;
+    for (const QByteArray &name : names) {
+        paths << root + "/h/" + name;
+        put(paths.last(), fixture("latin.ttf"));
+    }
+    // A family whose name is made of such characters.
+    paths << root + "/h/family.ttf";
+    put(paths.last(), fixture("control_family.ttf"));
+    std::sort(paths.begin(), paths.end());
+
+    const Result text = run({QStringLiteral("--dry-run"), QStringLiteral("h")}, temp.path());
+    QVERIFY2(text.finished, text.err.constData());
+    QVERIFY2(!holdsRawControl(text.out), text.out.constData());
+    QCOMPARE(text.lines().size(), paths.size());
+    QByteArrayList told;
+    for (const QByteArray &line : text.lines()) {
+        const qsizetype from =
+            line.startsWith("would file: ") ? qsizetype(12) : line.indexOf("): ") + 3;
+        const qsizetype arrow = line.indexOf(" -> ");
+        told << printfB(line.mid(from, arrow < 0 ? -1 : arrow - from));
+    }
+    std::sort(told.begin(), told.end());
+    QCOMPARE(told, paths);
+
+    const Result json = run({QStringLiteral("--json"), QStringLiteral("h")}, temp.path());
+    QVERIFY2(json.finished, json.err.constData());
+    QVERIFY2(!holdsRawControl(json.out), json.out.constData());
+    QByteArrayList decoded;
+    for (const QByteArray &line : pythonDecoded(json.out))
+        decoded << QByteArray::fromHex(line.left(line.indexOf(' ')));
+    std::sort(decoded.begin(), decoded.end());
+    QCOMPARE(decoded, paths);
+    for (const QByteArray &name : names)
+        QVERIFY2(fs::exists(QByteArray(root + "/h/Latin Sans/" + name).toStdString()), name.constData());
+    QVERIFY(!fs::exists(QByteArray(root + "/PWNED").toStdString()));
+    QVERIFY(!fs::exists(QByteArray(root + "/h/PWNED").toStdString()));
+}
+
+// A folder that cannot be read is a line of its own and makes the status 1;
+// the fonts around it are filed. Root reads any folder, so the program runs
+// as nobody then, from a copy of itself that nobody can reach.
+void TestCli::unreadableFolderIsReported()
+{
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    const QByteArray root = realPath(temp);
+    const QString program = temp.filePath(QStringLiteral("tree/bin/familyfiler-cli"));
+    QVERIFY(QDir().mkpath(temp.filePath(QStringLiteral("tree/bin"))));
+    QVERIFY(QDir().mkpath(temp.filePath(QStringLiteral("tree/libexec/familyfiler"))));
+    QVERIFY(QFile::copy(QStringLiteral(FF_CLI_BINARY), program));
+    fs::create_symlink(fs::canonical(FF_SPOT_PATH), QByteArray(root + "/tree/libexec/familyfiler/spot").toStdString());
+    put(root + "/fonts/good.ttf", fixture("latin.ttf"));
+    put(root + "/fonts/locked/inside.ttf", fixture("latin.ttf"));
+    put(root + "/fonts/open/deep.ttf", fixture("latin.ttf"));
+
+    std::function<void()> asNobody;
+    if (::geteuid() == 0) {
+        const passwd *nobody = ::getpwnam("nobody");
+        if (!nobody)
+            QSKIP("running as root, and there is no user nobody to run as");
+        const uid_t uid = nobody->pw_uid;
+        const gid_t gid = nobody->pw_gid;
+        asNobody = [uid, gid] {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
+                ::_exit(126);
+        };
+        QVERIFY(::chmod(root.constData(), 0755) == 0);
+        for (const char *folder : {"/fonts", "/fonts/locked", "/fonts/open"})
+            QVERIFY(::chown(QByteArray(root + folder).constData(), uid, gid) == 0);
+        const Result reach = run({QStringLiteral("--version")}, temp.path(), program, {}, asNobody);
+        if (!reach.finished || reach.exitCode != 0) {
+            const QByteArray why = "nobody cannot run the program copied to " + root
+                                   + " (a folder above it is closed to others) " + reach.err;
+            QSKIP(why.constData());
+        }
+    }
+    QVERIFY(::chmod(QByteArray(root + "/fonts/locked").constData(), 0) == 0);
+    const Result r = run({QStringLiteral("fonts")}, temp.path(), program, {}, asNobody);
+    QVERIFY(::chmod(QByteArray(root + "/fonts/locked").constData(), 0755) == 0);
+
+    QVERIFY2(r.finished, r.err.constData());
+    QCOMPARE(r.lines(), (QByteArrayList{
+                            "filed: " + root + "/fonts/good.ttf -> " + root + "/fonts/Latin Sans/good.ttf",
+                            "kept (unreadable: Permission denied): " + root + "/fonts/locked",
+                            "filed: " + root + "/fonts/open/deep.ttf -> " + root + "/fonts/open/Latin Sans/deep.ttf",
+                        }));
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY(fs::exists(QByteArray(root + "/fonts/locked/inside.ttf").toStdString()));
+
+    // JSON: the code as reason, the cause as detail.
+    QVERIFY(::chmod(QByteArray(root + "/fonts/locked").constData(), 0) == 0);
+    const Result json = run({QStringLiteral("--json"), QStringLiteral("fonts/locked")}, temp.path(),
+                            program, {}, asNobody);
+    QVERIFY(::chmod(QByteArray(root + "/fonts/locked").constData(), 0755) == 0);
+    QCOMPARE(json.lines(), QByteArrayList{"{\"path\": \"" + root
+                                           + "/fonts/locked\", \"status\": \"kept\", \"reason\": "
+                                             "\"unreadable\", \"detail\": \"Permission denied\"}"});
+    QCOMPARE(json.exitCode, 1);
 }
 
 void TestCli::missingTool()
@@ -398,6 +688,84 @@ void TestCli::interruptStopsAfterTheFontInHand()
     }
     QVERIFY(filed > 0 && filed < 200);
     QCOMPARE(told.size() - 1, filed);
+}
+
+// kill -9 in the middle of a long run: every font is still there exactly once,
+// in its folder or its family folder, the same file it was.
+void TestCli::killedRunLeavesEveryFontOnce()
+{
+    const QByteArrayList sources{"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                                 "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf",
+                                 "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"};
+    for (const QByteArray &source : sources) {
+        if (!fs::exists(source.toStdString()))
+            QSKIP("DejaVu fonts missing (Debian package fonts-dejavu-core)");
+    }
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    const QByteArray root = realPath(temp);
+    const int count = 3000;
+    QList<ino_t> inodes;
+    for (int s = 0; s < sources.size(); ++s) {
+        const QByteArray copy = root + "/source" + QByteArray::number(s) + ".ttf";
+        QVERIFY(PosixFiles::writeBytes(copy, PosixFiles::readAll(sources[s])));
+        struct stat info;
+        QVERIFY(::stat(copy.constData(), &info) == 0);
+        inodes << info.st_ino;
+    }
+    QVERIFY(QDir().mkpath(temp.filePath(QStringLiteral("many"))));
+    QVERIFY(QDir().mkpath(temp.filePath(QStringLiteral("tmp"))));
+    for (int i = 0; i < count; ++i) {
+        const QByteArray font = root + "/many/f" + QByteArray::number(i) + ".ttf";
+        const QByteArray source = root + "/source" + QByteArray::number(i % sources.size()) + ".ttf";
+        QVERIFY(::link(source.constData(), font.constData()) == 0);
+    }
+
+    QProcess process;
+    process.setWorkingDirectory(temp.path());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), temp.filePath(QStringLiteral("tmp")));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(FF_CLI_BINARY), {QStringLiteral("many")});
+    QByteArray out;
+    while (out.count('\n') < 200 && process.waitForReadyRead(30000))
+        out += process.readAllStandardOutput();
+    QVERIFY2(out.count('\n') >= 200, out.constData());
+    QVERIFY(::kill(pid_t(process.processId()), SIGKILL) == 0);
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+    out += process.readAllStandardOutput();
+
+    // Name -> where it is now; each name once, each file the one it was.
+    QMap<QByteArray, QByteArray> found;
+    int filed = 0;
+    for (const fs::directory_entry &entry : fs::recursive_directory_iterator(root.toStdString() + "/many")) {
+        if (entry.is_directory())
+            continue;
+        const QByteArray path = QByteArray::fromStdString(entry.path().string());
+        const QByteArray name = path.mid(path.lastIndexOf('/') + 1);
+        QVERIFY2(!found.contains(name), path.constData());
+        found.insert(name, path);
+        const int number = name.mid(1, name.size() - 5).toInt();
+        struct stat info;
+        QVERIFY(::lstat(path.constData(), &info) == 0);
+        QVERIFY2(S_ISREG(info.st_mode) && info.st_ino == inodes[number % sources.size()], path.constData());
+        const QByteArray folder = path.left(path.lastIndexOf('/'));
+        if (folder != root + "/many") {
+            QVERIFY2(folder.startsWith(QByteArray(root + "/many/DejaVu ")), path.constData());
+            ++filed;
+        }
+    }
+    QCOMPARE(found.size(), count);
+    for (int s = 0; s < sources.size(); ++s) {
+        struct stat info;
+        QVERIFY(::stat(QByteArray(root + "/source" + QByteArray::number(s) + ".ttf").constData(), &info) == 0);
+        QCOMPARE(int(info.st_nlink), 1 + count / int(sources.size()));
+    }
+    // Each line told was done; at most the font in hand moved untold.
+    const int told = int(out.count("\nfiled: ") + (out.startsWith("filed: ") ? 1 : 0));
+    QVERIFY2(filed >= told && filed <= told + 1, qPrintable(QStringLiteral("%1 filed, %2 told").arg(filed).arg(told)));
+    QVERIFY(filed < count);
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -27,12 +27,14 @@ const char *const kBlocked = "ファミリー名の場所にフォルダでな�
 const char *const kUnsafe = "ファミリー名をフォルダ名にできません";
 const char *const kFailed = "spot がこのフォントを読めませんでした";
 const char *const kAlready = "すでにファミリーのフォルダにあります";
+const char *const kLink = "シンボリックリンクです（たどらず、移動しません）";
 #else
 const char *const kSummary = "7 fonts: 3 to file, 4 will stay";
 const char *const kBlocked = "Something that is not a folder has the family's name";
 const char *const kUnsafe = "The family name cannot be a folder name";
 const char *const kFailed = "spot could not read this font";
 const char *const kAlready = "Already in its family folder";
+const char *const kLink = "A symbolic link: not followed, not moved";
 #endif
 
 } // namespace
@@ -62,6 +64,7 @@ private Q_SLOTS:
     void runDoesWhatThePlanShowed();
     void newDropCancelsThePlanInHand();
     void deletingRowsWhilePlanningKeepsResultsOnTheirRows();
+    void droppedLinkIsARowNeverFollowed();
 
 private:
     void useSlowTool()
@@ -226,6 +229,30 @@ void TestPlan::deletingRowsWhilePlanningKeepsResultsOnTheirRows()
         const bool latin = mWindow->ListBox1->item(row)->text().contains(QStringLiteral("latin"));
         QCOMPARE(note(row), latin ? QStringLiteral("→ Latin Sans") : QStringLiteral("→ 베타"));
     }
+}
+
+// A link dropped itself gets a row that says so; neither the plan nor the run
+// follows or moves it.
+void TestPlan::droppedLinkIsARowNeverFollowed()
+{
+    place(QStringLiteral("latin.ttf"), QStringLiteral("elsewhere/target.ttf"));
+    QVERIFY(QFile::link(QStringLiteral("elsewhere/target.ttf"), mDir->filePath(QStringLiteral("link.ttf"))));
+    const auto before = tree();
+    QSignalSpy planEnded(mWindow.get(), &Window1::PlanEnded);
+    drop(*mWindow, mDir->path(), {QStringLiteral("link.ttf")});
+    QVERIFY(planEnded.wait(20000));
+    QCOMPARE(mWindow->ListBox1->count(), 1);
+    QCOMPARE(mWindow->ListBox1->RowOutcomeCode(0), QByteArray("link"));
+    QCOMPARE(note(0), QString::fromUtf8(kLink));
+    QVERIFY(mWindow->ListBox1->item(0)->data(myListBox::WarningRole).toBool());
+
+    QSignalSpy ended(mWindow.get(), &Window1::BatchEnded);
+    mWindow->PushButtonRun_Action();
+    QVERIFY(ended.wait(20000));
+    QCOMPARE(mWindow->ListBox1->RowOutcomeCode(0), QByteArray("link"));
+    QCOMPARE(tree(), before);
+    QCOMPARE(QFile::symLinkTarget(mDir->filePath(QStringLiteral("link.ttf"))),
+             mDir->filePath(QStringLiteral("elsewhere/target.ttf")));
 }
 
 QTEST_MAIN(TestPlan)
