@@ -23,6 +23,10 @@ const char *CodeName(Code code)
         return "exists";
     case Code::MoveFailed:
         return "move-failed";
+    case Code::PutBack:
+        return "put-back";
+    case Code::Changed:
+        return "changed";
     }
     return "";
 }

@@ -43,6 +43,7 @@ QString kReasonUnsafeName();
 QString kReasonBlocked();
 QString kReasonExists();
 QString kReasonMoveFailed();
+QString kReasonChanged();
 QString kNotPutBack();
 QString kUndone();
 QString kStopped();

@@ -417,6 +417,7 @@ QString reasonFor(Filing::Code code)
 {
     switch (code) {
     case Filing::Code::Filed:
+    case Filing::Code::PutBack:
         return {};
     case Filing::Code::AlreadyFiled:
         return Localized::kReasonAlreadyFiled();
@@ -434,6 +435,8 @@ QString reasonFor(Filing::Code code)
         return Localized::kReasonExists();
     case Filing::Code::MoveFailed:
         return Localized::kReasonMoveFailed();
+    case Filing::Code::Changed:
+        return Localized::kReasonChanged();
     }
     return {};
 }

@@ -62,6 +62,7 @@ const QList<Text> &allTexts()
         {"Localized.kReasonBlocked", Localized::kReasonBlocked, "Something that is not a folder has the family's name"},
         {"Localized.kReasonExists", Localized::kReasonExists, "A file of this name is already in the family folder"},
         {"Localized.kReasonMoveFailed", Localized::kReasonMoveFailed, "The font could not be moved"},
+        {"Localized.kReasonChanged", Localized::kReasonChanged, "The file there is not the one that was moved"},
         {"Localized.kNotPutBack", Localized::kNotPutBack, "Could not be put back: something is in the way"},
         {"Localized.kUndone", Localized::kUndone, "Undone"},
         {"Localized.kStopped", Localized::kStopped, "Stopped"},
