@@ -3,7 +3,9 @@
 
 #include "Cli.h"
 
-#include <QCryptographicHash>
+#include "../support/ProcessRun.h"
+#include "../support/TreeListing.h"
+
 #include <QProcess>
 
 #include <csignal>
@@ -12,42 +14,17 @@
 
 #include <filesystem>
 #include <memory>
-#include <fstream>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Result
-{
-    bool finished = false;
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-    QList<QByteArray> lines() const { return out.split('\n').mid(0, out.count('\n')); }
-};
+using Result = ProcessResult;
 
 Result run(const QStringList &arguments, const QString &folder,
            const QString &program = QStringLiteral(FF_CLI_BINARY), const QByteArray &input = {})
 {
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    process.start(program, arguments);
-    Result result;
-    if (!process.waitForStarted(30000))
-        return result;
-    process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished();
-        return result;
-    }
-    result.finished = process.exitStatus() == QProcess::NormalExit;
-    result.exitCode = process.exitCode();
-    result.out = process.readAllStandardOutput();
-    result.err = process.readAllStandardError();
-    return result;
+    return RunProcess(program, arguments, folder, input);
 }
 
 // Each JSON line's "path" and "to" turned back into bytes the way a Python
@@ -78,27 +55,8 @@ void put(const QByteArray &path, const QByteArray &from)
 }
 
 // Relative path -> what is there: "dir", "link <target>" or "file <sha1>".
-using Tree = QMap<QByteArray, QByteArray>;
-
-Tree snapshot(const QByteArray &root)
-{
-    Tree tree;
-    const fs::path base(root.toStdString());
-    for (const fs::directory_entry &entry : fs::recursive_directory_iterator(base)) {
-        const QByteArray rel = QByteArray::fromStdString(entry.path().lexically_relative(base).string());
-        if (entry.is_symlink()) {
-            tree[rel] = "link " + QByteArray::fromStdString(fs::read_symlink(entry.path()).string());
-        } else if (entry.is_directory()) {
-            tree[rel] = "dir";
-        } else {
-            std::ifstream in(entry.path(), std::ios::binary);
-            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            tree[rel] = "file " + QCryptographicHash::hash(QByteArray::fromStdString(bytes),
-                                                           QCryptographicHash::Sha1).toHex();
-        }
-    }
-    return tree;
-}
+using TreeListing::Tree;
+constexpr auto snapshot = TreeListing::Of;
 
 // What happens to one font of the tree below, relative to its Fonts folder.
 struct Expected

@@ -6,11 +6,11 @@
 #include "Journal.h"
 
 #include "../support/PosixFiles.h"
+#include "../support/ProcessRun.h"
 #include "../support/TreeListing.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -23,14 +23,7 @@ using TreeListing::Tree;
 
 namespace {
 
-struct Result
-{
-    bool finished = false;
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-    QList<QByteArray> lines() const { return out.split('\n').mid(0, out.count('\n')); }
-};
+using Result = ProcessResult;
 
 QByteArray fixture(const char *name)
 {
@@ -72,20 +65,9 @@ class TestCliUndo : public QObject
 
     Result run(const QStringList &arguments) const
     {
-        QProcess process;
-        process.setWorkingDirectory(mTemp->path());
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_STATE_HOME"), mState->path());
-        process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(FF_CLI_BINARY), arguments);
-        Result result;
-        if (!process.waitForStarted(30000) || !process.waitForFinished(120000))
-            return result;
-        result.finished = process.exitStatus() == QProcess::NormalExit;
-        result.exitCode = process.exitCode();
-        result.out = process.readAllStandardOutput();
-        result.err = process.readAllStandardError();
-        return result;
+        return RunProcess(QStringLiteral(FF_CLI_BINARY), arguments, mTemp->path(), {}, environment);
     }
 
 private Q_SLOTS:
