@@ -91,13 +91,19 @@ bool isName(const QByteArray &name)
     return !name.isEmpty() && name != "." && name != ".." && !name.contains('/');
 }
 
-// Only the shape of move the engine makes: a font into a folder next to it,
-// under its own name. Anything else in a journal is not acted on.
-bool isFilingMove(const QByteArray &from, const QByteArray &to)
+QByteArray inFolder(const QByteArray &folder, const QByteArray &name)
 {
-    return from.startsWith('/') && CleanPath(from) == from && CleanPath(to) == to
-           && isName(FileNameOf(from)) && FileNameOf(to) == FileNameOf(from)
-           && isName(FileNameOf(FolderOf(to))) && FolderOf(FolderOf(to)) == FolderOf(from);
+    return (folder == "/" ? QByteArray() : folder) + '/' + name;
+}
+
+// Only the shape of move the engine makes, a font into a folder next to it
+// under its own name, is recorded: where it went is the family folder's name.
+QByteArray filedTo(const QByteArray &from, const QByteArray &family)
+{
+    if (!from.startsWith('/') || CleanPath(from) != from || !isName(FileNameOf(from))
+        || !isName(family))
+        return {};
+    return inFolder(inFolder(FolderOf(from), family), FileNameOf(from));
 }
 
 QByteArray record(const char *type, QJsonObject fields = {})
@@ -310,7 +316,8 @@ RecordedRun RecordedRun::Parse(const QByteArray &bytes, const QString &id)
             RecordedMove m;
             m.number = n;
             const auto from = pathOf(r.value(QLatin1String("from")));
-            const auto to = pathOf(r.value(QLatin1String("to")));
+            const auto family = pathOf(r.value(QLatin1String("family")));
+            const QByteArray to = from && family ? filedTo(*from, *family) : QByteArray();
             bool devOk = false, inoOk = false;
             m.file.exists = true;
             m.file.regular = true;
@@ -319,13 +326,13 @@ RecordedRun RecordedRun::Parse(const QByteArray &bytes, const QString &id)
             m.file.size = off_t(r.value(QLatin1String("size")).toInteger(-1));
             m.file.modifiedNs = r.value(QLatin1String("mtime")).toInteger(-1);
             const bool folderOk = takeFolder(r, &m.madeFolder, &m.folder);
-            if (!from || !to || !isFilingMove(*from, *to) || !devOk || !inoOk || !folderOk
+            if (to.isEmpty() || !devOk || !inoOk || !folderOk
                 || m.file.size < 0 || !r.value(QLatin1String("mtime")).isDouble()) {
                 ++run.unreadLines;
                 continue;
             }
             m.from = *from;
-            m.to = *to;
+            m.to = to;
             moves.insert(n, m);
         } else if (!move) {
             if (type == QLatin1String("end")) {
@@ -576,8 +583,13 @@ bool Journal::Sync()
 int Journal::WillMove(const QByteArray &from, const QByteArray &to, const Identity &file,
                       bool madeFolder, const FolderIdentity &folder)
 {
+    const QByteArray family = FileNameOf(FolderOf(to));
+    if (filedTo(from, family) != to) {
+        mError = QStringLiteral("not a move into a family folder");
+        return -1;
+    }
     QJsonObject fields{{QLatin1String("from"), pathValue(from)},
-                       {QLatin1String("to"), pathValue(to)},
+                       {QLatin1String("family"), pathValue(family)},
                        {QLatin1String("dev"), bigNumber(quint64(file.device))},
                        {QLatin1String("ino"), bigNumber(quint64(file.inode))},
                        {QLatin1String("size"), qint64(file.size)},

@@ -131,8 +131,9 @@ public:
     RecordedRun Read() const;
 
     // Before the rename, with the font's identity and the family folder the
-    // run made for it. Returns the move's number, or -1 when the record could
-    // not be written: the font must not move then.
+    // run made for it. `to` is in a folder next to `from`, under the same
+    // name. Returns the move's number, or -1 when the record could not be
+    // written: the font must not move then.
     int WillMove(const QByteArray &from, const QByteArray &to, const Identity &file,
                  bool madeFolder, const FolderIdentity &folder);
     bool Moved(int number);    // after the rename

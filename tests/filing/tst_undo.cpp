@@ -59,10 +59,11 @@ QByteArray b64(const QByteArray &bytes)
 }
 
 // A move record as the journal writes it, for a move that was never made.
-QByteArray moveRecord(int number, const QByteArray &from, const QByteArray &to, const Identity &file)
+QByteArray moveRecord(int number, const QByteArray &from, const QByteArray &family,
+                      const Identity &file)
 {
     return "{\"t\":\"move\",\"n\":" + QByteArray::number(number) + ",\"from\":" + b64(from)
-           + ",\"to\":" + b64(to) + ",\"dev\":\"" + QByteArray::number(quint64(file.device))
+           + ",\"family\":" + b64(family) + ",\"dev\":\"" + QByteArray::number(quint64(file.device))
            + "\",\"ino\":\"" + QByteArray::number(quint64(file.inode)) + "\",\"size\":"
            + QByteArray::number(qint64(file.size)) + ",\"mtime\":"
            + QByteArray::number(file.modifiedNs) + ",\"made\":false}";
@@ -236,7 +237,7 @@ void TestUndo::journalCutShort_data()
         << QByteArray("nowhere") << QStringList{"gone", "put-back", "put-back", "put-back"} << 0
         << QByteArrayList{};
     QTest::newRow("garbage, unknown records and keys, a move out of its folder")
-        << QByteArray("garbage") << QStringList{"put-back", "put-back", "put-back"} << 4
+        << QByteArray("garbage") << QStringList{"put-back", "put-back", "put-back"} << 5
         << QByteArrayList{};
 }
 
@@ -267,20 +268,21 @@ void TestUndo::journalCutShort()
         const Identity identity = Identity::Of(d);
         if (damage == "nowhere")
             QCOMPARE(::unlink(d.constData()), 0);
-        bytes += moveRecord(3, d, at("tree/Latin Sans/d.ttf"), identity) + '\n';
+        bytes += moveRecord(3, d, "Latin Sans", identity) + '\n';
     } else if (damage == "garbage") {
         const Identity a = Identity::Of(at("tree/Latin Sans/a.ttf"));
         // A key this version does not know, in a record it must act on.
-        QVERIFY(lines.at(5).startsWith(R"({"dev")") && lines.at(5).endsWith('}'));
+        QVERIFY(lines.at(5).startsWith('{') && lines.at(5).endsWith('}'));
         lines[5].insert(1, R"("future":{"k":[1,2]},)");
         lines.insert(3, "not json at all");
         lines.insert(4, QByteArray("\x00\xff\xfe{", 4));
         lines.insert(5, R"({"t":"from-a-later-version","n":0,"what":[1,2]})");
         lines.insert(6, R"({"t":"back"})");
         lines.insert(7, R"({"t":"back","n":99})");
-        // Out of its folder, and a number taken already: neither is acted on.
-        lines.insert(8, moveRecord(7, at("tree/a.ttf"), "/etc/a.ttf", a));
-        lines.insert(9, moveRecord(0, at("tree/zz.ttf"), at("tree/Latin Sans/zz.ttf"), a));
+        // Out of its folder, or a number taken already: none is acted on.
+        lines.insert(8, moveRecord(7, at("tree/a.ttf"), "..", a));
+        lines.insert(9, moveRecord(8, at("tree/../../etc/a.ttf"), "Latin Sans", a));
+        lines.insert(10, moveRecord(0, at("tree/zz.ttf"), "Latin Sans", a));
         bytes = lines.join('\n');
     }
     QFile::remove(QFile::decodeName(file));
