@@ -8,6 +8,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <optional>
 
 namespace Cli {
 
@@ -152,23 +153,35 @@ int ListRuns(bool json)
 
 int Undo(const QByteArray &id, bool dryRun, bool json)
 {
-    QString runId = QString::fromLatin1(id);
+    const Filing::Mode mode = dryRun ? Filing::Mode::Plan : Filing::Mode::File;
+    const auto undoOf = [mode](const QString &runId) {
+        return Filing::UndoRun(runId, Filing::UndoRun::Direction::Undo, mode, Filing::Origin::Cli);
+    };
+    std::optional<Filing::UndoRun> found;
     if (id.isEmpty()) {
-        const std::optional<Filing::RecordedRun> newest = Filing::Journal::NewestUndoable();
-        if (!newest) {
+        // The newest run with anything left to put back.
+        for (const Filing::RecordedRun &run : Filing::Journal::Runs()) {
+            if (!run.undoable())
+                continue;
+            found.emplace(undoOf(run.id));
+            if (found->status() != Filing::UndoRun::Status::NothingToDo)
+                break;
+            found.reset();
+        }
+        if (!found) {
             printError("nothing to undo: every run recorded in " + journalFolder()
                        + " is undone");
             return SomeKept;
         }
-        runId = newest->id;
-    } else if (!Filing::Journal::IsRunId(runId)) {
+    } else if (!Filing::Journal::IsRunId(QString::fromLatin1(id))) {
         printError("not a run id: " + shown(id) + " (familyfiler-cli --runs lists them)");
         return Usage;
+    } else {
+        found.emplace(undoOf(QString::fromLatin1(id)));
     }
 
-    Filing::UndoRun undo(runId, Filing::UndoRun::Direction::Undo,
-                         dryRun ? Filing::Mode::Plan : Filing::Mode::File, Filing::Origin::Cli);
-    const QByteArray named = runId.toLatin1();
+    Filing::UndoRun &undo = *found;
+    const QByteArray named = id.isEmpty() ? undo.run().id.toLatin1() : id;
     switch (undo.status()) {
     case Filing::UndoRun::Status::Ready:
         break;

@@ -311,7 +311,7 @@ RecordedRun RecordedRun::Parse(const QByteArray &bytes, const QString &id)
                     run.folders << *path;
             run.moreFolders = int(r.value(QLatin1String("more")).toInteger(0));
         } else if (type == QLatin1String("move") && (n < 0 || move)) {
-            ++run.unreadLines; // a number taken already
+            ++run.unreadLines; // no number, or one taken already
         } else if (type == QLatin1String("move")) {
             RecordedMove m;
             m.number = n;
@@ -417,14 +417,6 @@ std::optional<RecordedRun> Journal::Read(const QString &id)
     auto run = readRun(folder, id);
     ::close(folder);
     return run;
-}
-
-std::optional<RecordedRun> Journal::NewestUndoable(std::optional<Origin> origin)
-{
-    for (const RecordedRun &run : Runs())
-        if (run.undoable() && (!origin || run.by == OriginName(*origin)))
-            return run;
-    return {};
 }
 
 Journal::Journal(Origin origin, const QList<QByteArray> &folders)

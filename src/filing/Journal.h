@@ -107,9 +107,6 @@ public:
     // Runs in the journal, the newest first; `running` is set for each.
     static QList<RecordedRun> Runs();
     static std::optional<RecordedRun> Read(const QString &id);
-    // The newest run that is not undone and has moves in effect, from
-    // `origin` or (none) from anywhere.
-    static std::optional<RecordedRun> NewestUndoable(std::optional<Origin> origin = {});
 
     // A new run's journal. Nothing is written until its first move.
     Journal(Origin origin, const QList<QByteArray> &folders);

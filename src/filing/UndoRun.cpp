@@ -146,15 +146,23 @@ UndoRun::UndoRun(const QString &id, Direction direction, Mode mode, Origin by)
                 continue;
             // An unconfirmed move whose font is still where it was never
             // happened (or a redo's never did): nothing to put back.
-            const bool confirmed = move->state == RecordedMove::State::Filed;
-            const Places places(*move);
-            if (!confirmed && !places.AtFamily(move->file) && places.AtSource(move->file))
-                mNeverMoved << move->number;
-            else
-                mTodo << *move;
+            if (move->state != RecordedMove::State::Filed) {
+                const Places places(*move);
+                if (!places.AtFamily(move->file) && places.AtSource(move->file)) {
+                    mNeverMoved << move->number;
+                    continue;
+                }
+            }
+            mTodo << *move;
         }
     }
     mStatus = mTodo.isEmpty() ? Status::NothingToDo : Status::Ready;
+    // Settled now, so that the run no longer counts as one to undo.
+    if (mStatus == Status::NothingToDo && mJournal) {
+        for (const int number : std::as_const(mNeverMoved))
+            mJournal->NotMoved(number);
+        mJournal.reset();
+    }
 }
 
 Summary UndoRun::Run(const OnOutcome &onOutcome, const std::atomic_bool *stop)

@@ -76,6 +76,7 @@ private Q_SLOTS:
     void undoRestoresTheTree_data();
     void undoRestoresTheTree();
     void undoKeepsWhatChanged();
+    void undoPassesOverARunThatMovedNothing();
     void usageAndNothingToUndo_data();
     void usageAndNothingToUndo();
 };
@@ -206,6 +207,35 @@ void TestCliUndo::undoKeepsWhatChanged()
     const Result text = run({QStringLiteral("--undo"), journal.id()});
     QCOMPARE(text.exitCode, 1);
     QCOMPARE(text.lines(), QList<QByteArray>{"kept (changed): " + x});
+}
+
+// A run killed after recording its first move but before making it has
+// nothing to undo: --undo goes on to the run before it.
+void TestCliUndo::undoPassesOverARunThatMovedNothing()
+{
+    put(mRoot + "/Fonts/a/x.ttf", fixture("latin.ttf"));
+    put(mRoot + "/Fonts/b/y.ttf", fixture("latin.ttf"));
+    const Tree before = TreeListing::Of(mRoot);
+    QCOMPARE(run({QStringLiteral("Fonts/a")}).exitCode, 0);
+    const Tree filed = TreeListing::Of(mRoot);
+    {
+        const QByteArray y = mRoot + "/Fonts/b/y.ttf";
+        Filing::Journal killed(Filing::Origin::Cli, {mRoot + "/Fonts/b"});
+        QCOMPARE(killed.WillMove(y, mRoot + "/Fonts/b/Latin Sans/y.ttf", Filing::Identity::Of(y),
+                                 false, {}),
+                 0);
+    }
+    QCOMPARE(run({QStringLiteral("--dry-run"), QStringLiteral("--undo")}).lines().size(), 1);
+    QCOMPARE(TreeListing::Of(mRoot), filed);
+    const Result back = run({QStringLiteral("--undo")});
+    QCOMPARE(back.exitCode, 0);
+    QCOMPARE(back.lines(), QList<QByteArray>{"put back: " + mRoot + "/Fonts/a/Latin Sans/x.ttf -> "
+                                             + mRoot + "/Fonts/a/x.ttf"});
+    QCOMPARE(TreeListing::Of(mRoot), before);
+    const QList<QByteArray> runs = run({QStringLiteral("--runs")}).lines();
+    QCOMPARE(runs.size(), 2);
+    QVERIFY2(runs.at(0).contains("  0 fonts moved (stopped)  nothing moved  "), runs.at(0).constData());
+    QVERIFY2(runs.at(1).contains("  1 font moved  undone  "), runs.at(1).constData());
 }
 
 void TestCliUndo::usageAndNothingToUndo_data()
