@@ -169,8 +169,10 @@ Summary UndoRun::Run(const OnOutcome &onOutcome, const std::atomic_bool *stop)
 {
     Summary summary;
     summary.total = total();
-    if (mStatus != Status::Ready)
+    // Once only: the journal is let go at the end.
+    if (mStatus != Status::Ready || mRan)
         return summary;
+    mRan = true;
     const bool undo = mDirection == Direction::Undo;
     if (mJournal) {
         if (!(undo ? mJournal->BeginUndo(mBy) : mJournal->BeginRedo(mBy))) {

@@ -51,7 +51,7 @@ public:
 
     using OnOutcome = std::function<void(int index, const Outcome &outcome)>;
     // Undo goes from the newest move to the oldest, redo the other way; both
-    // stop between fonts once *stop is set. An outcome's path is where the
+    // stop between fonts once *stop is set. Acts once; later calls do nothing. An outcome's path is where the
     // font was looked for, its newPath where it goes (would go, when planned).
     Summary Run(const OnOutcome &onOutcome, const std::atomic_bool *stop = nullptr);
 
@@ -64,6 +64,7 @@ private:
     Mode mMode;
     Origin mBy;
     Status mStatus = Status::NoSuchRun;
+    bool mRan = false;
     QString mError;
     std::optional<Journal> mJournal; // held while the undo is to come
     RecordedRun mRun;
