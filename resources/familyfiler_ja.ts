@@ -125,6 +125,11 @@
         <translation>読み取れませんでした</translation>
     </message>
     <message>
+        <source>kReasonChanged</source>
+        <extracomment>English: The file there is not the one that was moved</extracomment>
+        <translation>そこにあるのは移動したファイルではありません</translation>
+    </message>
+    <message>
         <source>kNotPutBack</source>
         <extracomment>English: Could not be put back: something is in the way</extracomment>
         <translation>元に戻せませんでした: 元の場所に別のファイルがあります</translation>

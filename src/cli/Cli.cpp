@@ -6,6 +6,7 @@
 #include "FontPaths.h"
 #include "Outcome.h"
 #include "SpotTool.h"
+#include "UndoCommand.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -16,6 +17,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <optional>
 #include <unistd.h>
 
 namespace Cli {
@@ -26,6 +28,8 @@ const char kName[] = "familyfiler-cli";
 
 const char kHelp[] =
     "Usage: familyfiler-cli [--dry-run] [--json] PATH...\n"
+    "       familyfiler-cli [--dry-run] [--json] --undo [ID]\n"
+    "       familyfiler-cli [--json] --runs\n"
     "\n"
     "Files each .otf and .ttf font into a folder named after its family, made\n"
     "next to the font, exactly as the familyfiler window's Run does. A PATH that\n"
@@ -47,6 +51,18 @@ const char kHelp[] =
     "                 Paths are absolute. A byte of a path that is not valid UTF-8\n"
     "                 is written as the escape \\udcXX (XX its value, 80 to ff),\n"
     "                 as Python's os.fsdecode does: os.fsencode gives the bytes back.\n"
+    "  --undo [ID]    put back the fonts of run ID, or of the newest run not yet\n"
+    "                 undone: only the very file the run moved, only to an empty\n"
+    "                 place, and a family folder only if the run made it and it\n"
+    "                 is empty again. Lines read\n"
+    "                 put back: TO -> FROM   or   kept (REASON): TO\n"
+    "                 (--json: {\"path\": TO, \"status\": \"put-back\", \"to\": FROM}\n"
+    "                 or {\"path\": TO, \"status\": \"kept\", \"reason\": ...}); the\n"
+    "                 reasons: changed, exists, gone, blocked, move-failed\n"
+    "  --runs         list the recorded runs, the newest first: id, when, from\n"
+    "                 where, fonts moved, undone or not. The journal is kept in\n"
+    "                 $XDG_STATE_HOME/familyfiler (~/.local/state/familyfiler),\n"
+    "                 the last 50 runs\n"
     "  -h, --help     show this help and exit\n"
     "  --version      show the version and exit\n"
     "\n"
@@ -64,7 +80,8 @@ const char kHelp[] =
     "anything was kept (a font, or a PATH that is missing, a link or unreadable);\n"
     "2 for a usage error or when the spot tool (Debian package afdko-bin) is\n"
     "missing; 130 when Ctrl+C stopped the run (after the font in hand: every font\n"
-    "is either filed or untouched).\n";
+    "is either filed or untouched). --undo: 0 when every font of the run was put\n"
+    "back (would be), 1 when any stayed or there is nothing to undo.\n";
 
 // Bytes of the valid UTF-8 sequence at `at`, or 0. Overlong forms, surrogates
 // and values past U+10FFFF are not valid, as in Python's decoder.
@@ -308,6 +325,9 @@ int Main(int argc, char **argv)
 
     bool dryRun = false;
     bool json = false;
+    bool undo = false;
+    bool runs = false;
+    QByteArray runId;
     bool optionsEnd = false;
     QList<QByteArray> named;
     for (const QByteArray &argument : std::as_const(arguments)) {
@@ -325,10 +345,23 @@ int Main(int argc, char **argv)
             dryRun = true;
         } else if (argument == "--json") {
             json = true;
+        } else if (argument == "--undo" || argument.startsWith("--undo=")) {
+            undo = true;
+            runId = argument.mid(7);
+        } else if (argument == "--runs") {
+            runs = true;
         } else {
             return usageError("unknown option " + argument);
         }
     }
+    if (runs && (undo || dryRun || !named.isEmpty()))
+        return usageError("--runs takes no PATH, --undo or --dry-run");
+    if (runs)
+        return ListRuns(json);
+    if (undo && (named.size() > 1 || (!runId.isEmpty() && !named.isEmpty())))
+        return usageError("--undo takes one run id, and no PATH");
+    if (undo)
+        return Undo(runId.isEmpty() ? named.value(0) : runId, dryRun, json);
     if (named.isEmpty())
         return usageError("no PATH given");
 
@@ -370,10 +403,15 @@ int Main(int argc, char **argv)
     ::sigaction(SIGTERM, &stop, nullptr);
 
     Progress progress(int(fonts.size()));
+    std::optional<RunJournal> journal;
+    if (!dryRun)
+        journal.emplace(absolute);
     const Filing::Batch batch(spot);
     const Filing::Summary summary = batch.Run(
         fonts, dryRun ? Filing::Mode::Plan : Filing::Mode::File,
         [&](int index, const Filing::Outcome &outcome) {
+            if (journal)
+                journal->Record(outcome);
             progress.makeRoom();
             const QByteArray line = (json ? jsonLine(outcome) : textLine(outcome)) + '\n';
             std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
@@ -381,6 +419,8 @@ int Main(int argc, char **argv)
             progress.update(index + 1);
         },
         &interrupted);
+    if (journal)
+        journal->End(summary.stopped);
     progress.erase();
     if (summary.stopped) {
         printError("stopped after " + QByteArray::number(summary.done) + " of "

@@ -11,28 +11,35 @@ namespace Filing {
 
 int MoveNoReplace(const QByteArray &source, const QByteArray &target)
 {
+    return MoveNoReplaceAt(AT_FDCWD, source, AT_FDCWD, target);
+}
+
+int MoveNoReplaceAt(int fromFolder, const QByteArray &fromName, int toFolder,
+                    const QByteArray &toName)
+{
+    const char *from = fromName.constData();
+    const char *to = toName.constData();
     // renameat2 refuses an existing target atomically; a file system without
     // it gets link + unlink, which refuses too, and only then a checked rename.
-    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(),
-                    RENAME_NOREPLACE) == 0)
+    if (::renameat2(fromFolder, from, toFolder, to, RENAME_NOREPLACE) == 0)
         return 0;
     if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
         return errno;
-    if (::link(source.constData(), target.constData()) == 0) {
-        if (::unlink(source.constData()) == 0)
+    if (::linkat(fromFolder, from, toFolder, to, 0) == 0) {
+        if (::unlinkat(fromFolder, from, 0) == 0)
             return 0;
         const int error = errno;
-        ::unlink(target.constData());
+        ::unlinkat(toFolder, to, 0);
         return error;
     }
     if (errno != EPERM && errno != EMLINK && errno != EXDEV)
         return errno;
     struct stat existing;
-    if (::lstat(target.constData(), &existing) == 0)
+    if (::fstatat(toFolder, to, &existing, AT_SYMLINK_NOFOLLOW) == 0)
         return EEXIST;
     if (errno != ENOENT)
         return errno;
-    return ::rename(source.constData(), target.constData()) == 0 ? 0 : errno;
+    return ::renameat(fromFolder, from, toFolder, to) == 0 ? 0 : errno;
 }
 
 QList<bool> PutBack(const QList<Move> &moves)

@@ -8,6 +8,10 @@ namespace Filing {
 // Moves `from` to `to` without ever replacing what is at `to`. Returns 0, or
 // the errno that says why not (EEXIST when something is in the way).
 int MoveNoReplace(const QByteArray &from, const QByteArray &to);
+// The same between names in folders open as directory handles (AT_FDCWD for
+// the current folder); no link on the way is followed.
+int MoveNoReplaceAt(int fromFolder, const QByteArray &fromName, int toFolder,
+                    const QByteArray &toName);
 
 // One font a run filed: where it was, where it went, and whether the run made
 // its family folder.

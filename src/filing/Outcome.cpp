@@ -27,6 +27,10 @@ const char *CodeName(Code code)
         return "link";
     case Code::Unreadable:
         return "unreadable";
+    case Code::PutBack:
+        return "put-back";
+    case Code::Changed:
+        return "changed";
     }
     return "";
 }

@@ -22,17 +22,20 @@ enum class Code {
     MoveFailed,   // the move itself failed
     Link,         // a symbolic link was named: never followed, never moved
     Unreadable,   // a folder or file that could not be read (or a path too long to reach)
+    PutBack,      // undo: back where the run found it (a dry run: would be)
+    Changed,      // undo, redo: the file there is not the one the run moved
 };
-constexpr int kCodeCount = int(Code::Unreadable) + 1;
+constexpr int kCodeCount = int(Code::Changed) + 1;
 
 // "filed", "already-filed", "gone", "tool-failed", "no-name", "unsafe-name",
-// "blocked", "exists", "move-failed", "link", "unreadable".
+// "blocked", "exists", "move-failed", "link", "unreadable", "put-back", "changed".
 const char *CodeName(Code code);
 
-// Filed and already filed count as success; everything else kept the font.
+// Filed, already filed and put back count as success; everything else kept
+// the font where it was.
 inline bool IsSuccess(Code code)
 {
-    return code == Code::Filed || code == Code::AlreadyFiled;
+    return code == Code::Filed || code == Code::AlreadyFiled || code == Code::PutBack;
 }
 
 struct Outcome
@@ -54,7 +57,10 @@ struct Summary
     std::array<int, kCodeCount> counts{};
 
     int count(Code code) const { return counts[size_t(code)]; }
-    int kept() const { return done - count(Code::Filed) - count(Code::AlreadyFiled); }
+    int kept() const
+    {
+        return done - count(Code::Filed) - count(Code::AlreadyFiled) - count(Code::PutBack);
+    }
     void add(Code code)
     {
         ++counts[size_t(code)];

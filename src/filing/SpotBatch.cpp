@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QRandomGenerator>
 
+#include <fcntl.h>
+
 namespace Filing {
 
 namespace {
@@ -78,9 +80,14 @@ bool stopped(const std::atomic_bool *stop)
 
 Identity Identity::Of(const QByteArray &path)
 {
+    return At(AT_FDCWD, path);
+}
+
+Identity Identity::At(int folder, const QByteArray &name)
+{
     Identity identity;
     struct stat info;
-    if (::lstat(path.constData(), &info) != 0)
+    if (::fstatat(folder, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
         return identity;
     identity.exists = true;
     identity.regular = S_ISREG(info.st_mode);

@@ -25,6 +25,8 @@ struct Identity
     qint64 modifiedNs = 0;
 
     static Identity Of(const QByteArray &path);
+    // `name` in the folder open as `folder`, the link itself if it is one.
+    static Identity At(int folder, const QByteArray &name);
     bool operator==(const Identity &other) const;
     bool operator!=(const Identity &other) const { return !(*this == other); }
 };

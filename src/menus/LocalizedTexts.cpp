@@ -49,6 +49,7 @@ FF_TEXT(Localized, kReasonExists, "A file of this name is already in the family 
 FF_TEXT(Localized, kReasonMoveFailed, "The font could not be moved")
 FF_TEXT(Localized, kReasonLink, "A symbolic link: not followed, not moved")
 FF_TEXT(Localized, kReasonUnreadable, "Could not be read")
+FF_TEXT(Localized, kReasonChanged, "The file there is not the one that was moved")
 FF_TEXT(Localized, kNotPutBack, "Could not be put back: something is in the way")
 FF_TEXT(Localized, kUndone, "Undone")
 FF_TEXT(Localized, kStopped, "Stopped")

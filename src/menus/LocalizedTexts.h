@@ -45,6 +45,7 @@ QString kReasonExists();
 QString kReasonMoveFailed();
 QString kReasonLink();
 QString kReasonUnreadable();
+QString kReasonChanged();
 QString kNotPutBack();
 QString kUndone();
 QString kStopped();

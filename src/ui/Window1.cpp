@@ -417,6 +417,7 @@ QString reasonFor(Filing::Code code)
 {
     switch (code) {
     case Filing::Code::Filed:
+    case Filing::Code::PutBack:
         return {};
     case Filing::Code::AlreadyFiled:
         return Localized::kReasonAlreadyFiled();
@@ -438,6 +439,8 @@ QString reasonFor(Filing::Code code)
         return Localized::kReasonLink();
     case Filing::Code::Unreadable:
         return Localized::kReasonUnreadable();
+    case Filing::Code::Changed:
+        return Localized::kReasonChanged();
     }
     return {};
 }

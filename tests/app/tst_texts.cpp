@@ -65,6 +65,7 @@ const QList<Text> &allTexts()
         {"Localized.kReasonMoveFailed", Localized::kReasonMoveFailed, "The font could not be moved"},
         {"Localized.kReasonLink", Localized::kReasonLink, "A symbolic link: not followed, not moved"},
         {"Localized.kReasonUnreadable", Localized::kReasonUnreadable, "Could not be read"},
+        {"Localized.kReasonChanged", Localized::kReasonChanged, "The file there is not the one that was moved"},
         {"Localized.kNotPutBack", Localized::kNotPutBack, "Could not be put back: something is in the way"},
         {"Localized.kUndone", Localized::kUndone, "Undone"},
         {"Localized.kStopped", Localized::kStopped, "Stopped"},

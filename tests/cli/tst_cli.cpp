@@ -4,8 +4,9 @@
 #include "Cli.h"
 
 #include "../support/PosixFiles.h"
+#include "../support/ProcessRun.h"
+#include "../support/TreeListing.h"
 
-#include <QCryptographicHash>
 #include <QProcess>
 
 #include <csignal>
@@ -13,7 +14,6 @@
 #include <QTest>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <grp.h>
 #include <memory>
@@ -25,39 +25,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Result
-{
-    bool finished = false;
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-    QList<QByteArray> lines() const { return out.split('\n').mid(0, out.count('\n')); }
-};
+using Result = ProcessResult;
 
 Result run(const QStringList &arguments, const QString &folder,
            const QString &program = QStringLiteral(FF_CLI_BINARY), const QByteArray &input = {},
            const std::function<void()> &inChild = {})
 {
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    if (inChild)
-        process.setChildProcessModifier(inChild);
-    process.start(program, arguments);
-    Result result;
-    if (!process.waitForStarted(30000))
-        return result;
-    process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished();
-        return result;
-    }
-    result.finished = process.exitStatus() == QProcess::NormalExit;
-    result.exitCode = process.exitCode();
-    result.out = process.readAllStandardOutput();
-    result.err = process.readAllStandardError();
-    return result;
+    return RunProcess(program, arguments, folder, input, {}, inChild);
 }
 
 // Each JSON line's "path" and "to" turned back into bytes the way a Python
@@ -118,27 +92,8 @@ void put(const QByteArray &path, const QByteArray &from)
 }
 
 // Relative path -> what is there: "dir", "link <target>" or "file <sha1>".
-using Tree = QMap<QByteArray, QByteArray>;
-
-Tree snapshot(const QByteArray &root)
-{
-    Tree tree;
-    const fs::path base(root.toStdString());
-    for (const fs::directory_entry &entry : fs::recursive_directory_iterator(base)) {
-        const QByteArray rel = QByteArray::fromStdString(entry.path().lexically_relative(base).string());
-        if (entry.is_symlink()) {
-            tree[rel] = "link " + QByteArray::fromStdString(fs::read_symlink(entry.path()).string());
-        } else if (entry.is_directory()) {
-            tree[rel] = "dir";
-        } else {
-            std::ifstream in(entry.path(), std::ios::binary);
-            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            tree[rel] = "file " + QCryptographicHash::hash(QByteArray::fromStdString(bytes),
-                                                           QCryptographicHash::Sha1).toHex();
-        }
-    }
-    return tree;
-}
+using TreeListing::Tree;
+constexpr auto snapshot = TreeListing::Of;
 
 // A font moved into a family folder, as a snapshot sees it.
 void moveIn(Tree &tree, const QByteArray &from, const QByteArray &to)

@@ -1,0 +1,672 @@
+#include "Journal.h"
+
+#include "FontPaths.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+namespace Filing {
+
+namespace {
+
+const char kSuffix[] = ".jsonl";
+
+QString errnoText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QString now()
+{
+    return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+}
+
+// Device and inode numbers are unsigned 64-bit: more than a JSON number
+// holds exactly everywhere, so they are written as decimal strings.
+QJsonValue bigNumber(quint64 value)
+{
+    return QString::number(value);
+}
+
+quint64 bigNumberOf(const QJsonValue &value, bool *ok)
+{
+    return value.toString().toULongLong(ok);
+}
+
+// Paths are bytes; base64 keeps every byte, whatever it is.
+QJsonValue pathValue(const QByteArray &path)
+{
+    return QString::fromLatin1(path.toBase64());
+}
+
+std::optional<QByteArray> pathOf(const QJsonValue &value)
+{
+    if (!value.isString())
+        return {};
+    const auto decoded = QByteArray::fromBase64Encoding(value.toString().toLatin1(),
+                                                        QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || decoded.decoded.contains('\0'))
+        return {};
+    return decoded.decoded;
+}
+
+void putFolder(QJsonObject &record, bool made, const FolderIdentity &folder)
+{
+    record.insert(QLatin1String("made"), made);
+    if (!made)
+        return;
+    record.insert(QLatin1String("dirDev"), bigNumber(folder.device));
+    record.insert(QLatin1String("dirIno"), bigNumber(folder.inode));
+    record.insert(QLatin1String("dirBorn"), folder.bornNs);
+}
+
+bool takeFolder(const QJsonObject &record, bool *made, FolderIdentity *folder)
+{
+    *made = record.value(QLatin1String("made")).toBool(false);
+    *folder = {};
+    if (!*made)
+        return true;
+    bool devOk = false, inoOk = false;
+    folder->device = bigNumberOf(record.value(QLatin1String("dirDev")), &devOk);
+    folder->inode = bigNumberOf(record.value(QLatin1String("dirIno")), &inoOk);
+    folder->bornNs = record.value(QLatin1String("dirBorn")).toInteger(0);
+    return devOk && inoOk;
+}
+
+bool isName(const QByteArray &name)
+{
+    return !name.isEmpty() && name != "." && name != ".." && !name.contains('/');
+}
+
+QByteArray inFolder(const QByteArray &folder, const QByteArray &name)
+{
+    return (folder == "/" ? QByteArray() : folder) + '/' + name;
+}
+
+// Only the shape of move the engine makes, a font into a folder next to it
+// under its own name, is recorded: where it went is the family folder's name.
+QByteArray filedTo(const QByteArray &from, const QByteArray &family)
+{
+    if (!from.startsWith('/') || CleanPath(from) != from || !isName(FileNameOf(from))
+        || !isName(family))
+        return {};
+    return inFolder(inFolder(FolderOf(from), family), FileNameOf(from));
+}
+
+QByteArray record(const char *type, QJsonObject fields = {})
+{
+    fields.insert(QLatin1String("t"), QLatin1String(type));
+    return QJsonDocument(fields).toJson(QJsonDocument::Compact) + '\n';
+}
+
+QByteArray numbered(const char *type, int number, QJsonObject fields = {})
+{
+    fields.insert(QLatin1String("n"), number);
+    return record(type, fields);
+}
+
+bool makeFolders(const QByteArray &path)
+{
+    // Each missing step is made private, as the XDG base directories are.
+    for (qsizetype slash = path.indexOf('/', 1); ; slash = path.indexOf('/', slash + 1)) {
+        const QByteArray step = slash < 0 ? path : path.left(slash);
+        if (::mkdir(step.constData(), 0700) != 0 && errno != EEXIST)
+            return false;
+        if (slash < 0)
+            return true;
+    }
+}
+
+int openFolder(const QByteArray &path)
+{
+    return ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+QByteArray readFrom(int fd)
+{
+    QByteArray data;
+    char block[65536];
+    off_t at = 0;
+    ssize_t got;
+    while ((got = ::pread(fd, block, sizeof block, at)) > 0) {
+        data.append(block, got);
+        at += got;
+    }
+    return data;
+}
+
+// The journal's own files only: a regular file named <id>.jsonl.
+int openRunFile(int folder, const QString &id, int flags)
+{
+    const QByteArray name = id.toLatin1() + kSuffix;
+    const int fd = ::openat(folder, name.constData(), flags | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        errno = ENOENT;
+        return -1;
+    }
+    return fd;
+}
+
+bool heldElsewhere(int fd)
+{
+    if (::flock(fd, LOCK_SH | LOCK_NB) == 0) {
+        ::flock(fd, LOCK_UN);
+        return false;
+    }
+    return errno == EWOULDBLOCK;
+}
+
+QStringList runIds(int folder)
+{
+    QStringList ids;
+    const int copy = ::dup(folder);
+    DIR *dir = copy < 0 ? nullptr : ::fdopendir(copy);
+    if (!dir) {
+        if (copy >= 0)
+            ::close(copy);
+        return ids;
+    }
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (!name.endsWith(kSuffix))
+            continue;
+        const QString id = QString::fromLatin1(name.chopped(qsizetype(sizeof kSuffix) - 1));
+        if (Journal::IsRunId(id))
+            ids << id;
+    }
+    ::closedir(dir);
+    std::sort(ids.begin(), ids.end(), std::greater<>());
+    return ids;
+}
+
+std::optional<RecordedRun> readRun(int folder, const QString &id)
+{
+    const int fd = openRunFile(folder, id, O_RDONLY);
+    if (fd < 0)
+        return {};
+    RecordedRun run = RecordedRun::Parse(readFrom(fd), id);
+    run.running = heldElsewhere(fd);
+    ::close(fd);
+    return run;
+}
+
+// Keeps the newest runs; removes nothing but older runs' files, and none
+// that a program holds.
+void prune(int folder)
+{
+    const QStringList ids = runIds(folder);
+    for (qsizetype i = Journal::kKeptRuns; i < ids.size(); ++i) {
+        const int fd = openRunFile(folder, ids.at(i), O_RDONLY);
+        if (fd < 0)
+            continue;
+        struct stat held, named;
+        const QByteArray name = ids.at(i).toLatin1() + kSuffix;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0
+            && ::fstatat(folder, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0
+            && held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+            ::unlinkat(folder, name.constData(), 0);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+FolderIdentity FolderIdentity::At(int folder, const QByteArray &name)
+{
+    FolderIdentity identity;
+    const int flags = AT_SYMLINK_NOFOLLOW | (name.isEmpty() ? AT_EMPTY_PATH : 0);
+    struct statx info;
+    if (::statx(folder, name.constData(), flags, STATX_TYPE | STATX_INO | STATX_BTIME, &info) == 0) {
+        if (!S_ISDIR(info.stx_mode))
+            return identity;
+        identity.device = makedev(info.stx_dev_major, info.stx_dev_minor);
+        identity.inode = info.stx_ino;
+        if (info.stx_mask & STATX_BTIME)
+            identity.bornNs = qint64(info.stx_btime.tv_sec) * 1000000000 + info.stx_btime.tv_nsec;
+        return identity;
+    }
+    struct stat plain;
+    if (errno != ENOSYS || ::fstatat(folder, name.constData(), &plain, flags) != 0
+        || !S_ISDIR(plain.st_mode))
+        return identity;
+    identity.device = plain.st_dev;
+    identity.inode = plain.st_ino;
+    return identity;
+}
+
+bool FolderIdentity::operator==(const FolderIdentity &o) const
+{
+    return device == o.device && inode == o.inode
+           && (bornNs == 0 || o.bornNs == 0 || bornNs == o.bornNs);
+}
+
+const char *OriginName(Origin origin)
+{
+    return origin == Origin::Window ? "window" : "cli";
+}
+
+int RecordedRun::moved() const
+{
+    return int(std::count_if(moves.begin(), moves.end(), [](const RecordedMove &move) {
+        return move.state != RecordedMove::State::NotMoved;
+    }));
+}
+
+int RecordedRun::inEffect() const
+{
+    return int(std::count_if(moves.begin(), moves.end(),
+                             [](const RecordedMove &move) { return move.inEffect(); }));
+}
+
+RecordedRun RecordedRun::Parse(const QByteArray &bytes, const QString &id)
+{
+    using State = RecordedMove::State;
+    RecordedRun run;
+    run.id = id;
+    QMap<int, RecordedMove> moves;
+    bool header = false;
+    const QList<QByteArray> lines = bytes.split('\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QByteArray &line = lines.at(i);
+        // The last piece has no newline: a record a kill cut short.
+        if (i == lines.size() - 1) {
+            if (!line.isEmpty())
+                ++run.unreadLines;
+            break;
+        }
+        const QJsonDocument document = QJsonDocument::fromJson(line);
+        if (!document.isObject()) {
+            ++run.unreadLines;
+            continue;
+        }
+        const QJsonObject r = document.object();
+        const QString type = r.value(QLatin1String("t")).toString();
+        const int n = int(r.value(QLatin1String("n")).toInteger(-1));
+        const auto found = moves.find(n);
+        RecordedMove *move = found == moves.end() ? nullptr : &found.value();
+        if (type == QLatin1String("run") && !header) {
+            header = true;
+            run.started = QDateTime::fromString(r.value(QLatin1String("at")).toString(),
+                                                Qt::ISODateWithMs);
+            run.by = r.value(QLatin1String("by")).toString().toUtf8();
+            for (const QJsonValue &folder : r.value(QLatin1String("folders")).toArray())
+                if (const auto path = pathOf(folder))
+                    run.folders << *path;
+            run.moreFolders = int(r.value(QLatin1String("more")).toInteger(0));
+        } else if (type == QLatin1String("move") && (n < 0 || move)) {
+            ++run.unreadLines; // no number, or one taken already
+        } else if (type == QLatin1String("move")) {
+            RecordedMove m;
+            m.number = n;
+            const auto from = pathOf(r.value(QLatin1String("from")));
+            const auto family = pathOf(r.value(QLatin1String("family")));
+            const QByteArray to = from && family ? filedTo(*from, *family) : QByteArray();
+            bool devOk = false, inoOk = false;
+            m.file.exists = true;
+            m.file.regular = true;
+            m.file.device = dev_t(bigNumberOf(r.value(QLatin1String("dev")), &devOk));
+            m.file.inode = ino_t(bigNumberOf(r.value(QLatin1String("ino")), &inoOk));
+            m.file.size = off_t(r.value(QLatin1String("size")).toInteger(-1));
+            m.file.modifiedNs = r.value(QLatin1String("mtime")).toInteger(-1);
+            const bool folderOk = takeFolder(r, &m.madeFolder, &m.folder);
+            if (to.isEmpty() || !devOk || !inoOk || !folderOk
+                || m.file.size < 0 || !r.value(QLatin1String("mtime")).isDouble()) {
+                ++run.unreadLines;
+                continue;
+            }
+            m.from = *from;
+            m.to = to;
+            moves.insert(n, m);
+        } else if (!move) {
+            if (type == QLatin1String("end")) {
+                run.ended = true;
+                run.stopped = r.value(QLatin1String("stopped")).toBool();
+            } else if (type == QLatin1String("undone")) {
+                run.undone = true;
+            } else if (type == QLatin1String("redo")) {
+                run.undone = false;
+            }
+        } else if (type == QLatin1String("moved")) {
+            if (move->state == State::Moving || move->state == State::MovingAgain)
+                move->state = State::Filed;
+        } else if (type == QLatin1String("failed")) {
+            if (move->state == State::Moving)
+                move->state = State::NotMoved;
+            else if (move->state == State::MovingAgain)
+                move->state = State::PutBack;
+        } else if (type == QLatin1String("back")) {
+            if (move->inEffect())
+                move->state = State::PutBack;
+        } else if (type == QLatin1String("again") && move->state == State::PutBack) {
+            bool made = false;
+            FolderIdentity folder;
+            if (takeFolder(r, &made, &folder)) {
+                move->state = State::MovingAgain;
+                move->madeFolder = made;
+                move->folder = folder;
+            }
+        }
+    }
+    run.moves = moves.values();
+    if (!run.started.isValid()) {
+        run.started = QDateTime::fromString(id.left(19), QStringLiteral("yyyyMMdd'T'HHmmss.zzz"));
+        run.started.setTimeSpec(Qt::UTC);
+    }
+    return run;
+}
+
+QByteArray Journal::Folder()
+{
+    QByteArray state = qgetenv("XDG_STATE_HOME");
+    // As the XDG base directories say: a relative path is to be ignored.
+    if (!state.startsWith('/')) {
+        QByteArray home = qgetenv("HOME");
+        if (!home.startsWith('/')) {
+            const passwd *user = ::getpwuid(::getuid());
+            home = user ? QByteArray(user->pw_dir) : QByteArray("/");
+        }
+        state = home + "/.local/state";
+    }
+    return CleanPath(state + "/familyfiler");
+}
+
+bool Journal::IsRunId(const QString &id)
+{
+    static const QRegularExpression shape(
+        QStringLiteral("^[0-9]{8}T[0-9]{6}\\.[0-9]{3}-[0-9]+(-[0-9]+)?$"));
+    return shape.match(id).hasMatch();
+}
+
+QList<RecordedRun> Journal::Runs()
+{
+    QList<RecordedRun> runs;
+    const int folder = openFolder(Folder());
+    if (folder < 0)
+        return runs;
+    for (const QString &id : runIds(folder))
+        if (auto run = readRun(folder, id))
+            runs << *run;
+    ::close(folder);
+    return runs;
+}
+
+std::optional<RecordedRun> Journal::Read(const QString &id)
+{
+    if (!IsRunId(id))
+        return {};
+    const int folder = openFolder(Folder());
+    if (folder < 0)
+        return {};
+    auto run = readRun(folder, id);
+    ::close(folder);
+    return run;
+}
+
+Journal::Journal(Origin origin, const QList<QByteArray> &folders)
+    : mOrigin(origin), mFolders(folders)
+{
+}
+
+Journal Journal::Open(const QString &id, OpenResult *result)
+{
+    Journal journal;
+    *result = OpenResult::NoSuchRun;
+    if (!IsRunId(id))
+        return journal;
+    const int folder = openFolder(Folder());
+    if (folder < 0)
+        return journal;
+    const int fd = openRunFile(folder, id, O_RDWR | O_APPEND);
+    const int error = errno;
+    ::close(folder);
+    if (fd < 0) {
+        *result = error == ENOENT ? OpenResult::NoSuchRun : OpenResult::Failed;
+        journal.mError = errnoText(error);
+        return journal;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        *result = errno == EWOULDBLOCK ? OpenResult::Busy : OpenResult::Failed;
+        journal.mError = errnoText(errno);
+        ::close(fd);
+        return journal;
+    }
+    journal.mFd = fd;
+    journal.mId = id;
+    *result = OpenResult::Opened;
+    return journal;
+}
+
+Journal::Journal(Journal &&other) noexcept
+{
+    *this = std::move(other);
+}
+
+Journal &Journal::operator=(Journal &&other) noexcept
+{
+    if (this != &other) {
+        Close();
+        mFd = std::exchange(other.mFd, -1);
+        mId = std::move(other.mId);
+        mError = std::move(other.mError);
+        mOrigin = other.mOrigin;
+        mFolders = std::move(other.mFolders);
+        mNextMove = other.mNextMove;
+    }
+    return *this;
+}
+
+Journal::~Journal()
+{
+    Close();
+}
+
+void Journal::Close()
+{
+    if (mFd >= 0)
+        ::close(mFd);
+    mFd = -1;
+}
+
+RecordedRun Journal::Read() const
+{
+    return RecordedRun::Parse(mFd < 0 ? QByteArray() : readFrom(mFd), mId);
+}
+
+bool Journal::Create()
+{
+    const QByteArray path = Folder();
+    if (!makeFolders(path)) {
+        mError = errnoText(errno);
+        return false;
+    }
+    const int folder = openFolder(path);
+    if (folder < 0) {
+        mError = errnoText(errno);
+        return false;
+    }
+    const QDateTime started = QDateTime::currentDateTimeUtc();
+    const QString base = started.toString(QStringLiteral("yyyyMMdd'T'HHmmss.zzz")) + QLatin1Char('-')
+                         + QString::number(::getpid());
+    for (int attempt = 1; mFd < 0 && attempt < 100; ++attempt) {
+        mId = attempt == 1 ? base : base + QLatin1Char('-') + QString::number(attempt);
+        const QByteArray name = mId.toLatin1() + kSuffix;
+        mFd = ::openat(folder, name.constData(),
+                       O_RDWR | O_CREAT | O_EXCL | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (mFd < 0 && errno != EEXIST)
+            break;
+    }
+    if (mFd < 0) {
+        mError = errnoText(errno);
+        mId.clear();
+        ::close(folder);
+        return false;
+    }
+    ::flock(mFd, LOCK_EX);
+    prune(folder);
+    ::close(folder);
+
+    QJsonArray folders;
+    for (const QByteArray &named : mFolders.mid(0, kKeptFolders))
+        folders << pathValue(named);
+    QJsonObject header{{QLatin1String("v"), 1},
+                       {QLatin1String("id"), mId},
+                       {QLatin1String("at"), started.toString(Qt::ISODateWithMs)},
+                       {QLatin1String("by"), QLatin1String(OriginName(mOrigin))},
+                       {QLatin1String("folders"), folders}};
+    if (mFolders.size() > kKeptFolders)
+        header.insert(QLatin1String("more"), int(mFolders.size() - kKeptFolders));
+    return Append(record("run", header));
+}
+
+bool Journal::Append(const QByteArray &line)
+{
+    if (mFd < 0) {
+        if (!mId.isEmpty() || !mError.isEmpty() || !Create())
+            return false;
+    }
+    // One write: a killed program leaves each record whole or not at all, but
+    // for the last, which the reader passes over.
+    qsizetype done = 0;
+    while (done < line.size()) {
+        const ssize_t wrote = ::write(mFd, line.constData() + done, size_t(line.size() - done));
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0) {
+            mError = errnoText(wrote < 0 ? errno : ENOSPC);
+            return false;
+        }
+        done += wrote;
+    }
+    return true;
+}
+
+bool Journal::Sync()
+{
+    if (mFd < 0)
+        return false;
+    bool synced = ::fdatasync(mFd) == 0;
+    // The file's name too, so that the run is found after a power cut.
+    const int folder = openFolder(Folder());
+    if (folder >= 0) {
+        synced = ::fsync(folder) == 0 && synced;
+        ::close(folder);
+    }
+    Close();
+    return synced;
+}
+
+int Journal::WillMove(const QByteArray &from, const QByteArray &to, const Identity &file,
+                      bool madeFolder, const FolderIdentity &folder)
+{
+    const QByteArray family = FileNameOf(FolderOf(to));
+    if (filedTo(from, family) != to) {
+        mError = QStringLiteral("not a move into a family folder");
+        return -1;
+    }
+    QJsonObject fields{{QLatin1String("from"), pathValue(from)},
+                       {QLatin1String("family"), pathValue(family)},
+                       {QLatin1String("dev"), bigNumber(quint64(file.device))},
+                       {QLatin1String("ino"), bigNumber(quint64(file.inode))},
+                       {QLatin1String("size"), qint64(file.size)},
+                       {QLatin1String("mtime"), file.modifiedNs}};
+    putFolder(fields, madeFolder, folder);
+    const int number = mNextMove;
+    if (!Append(numbered("move", number, fields)))
+        return -1;
+    ++mNextMove;
+    return number;
+}
+
+bool Journal::Moved(int number)
+{
+    return Append(numbered("moved", number));
+}
+
+bool Journal::NotMoved(int number)
+{
+    return Append(numbered("failed", number));
+}
+
+bool Journal::RecordFiled(const Outcome &outcome)
+{
+    if (outcome.code != Code::Filed || outcome.planned)
+        return true;
+    const FolderIdentity folder = outcome.createdFolder
+                                      ? FolderIdentity::At(AT_FDCWD, FolderOf(outcome.newPath))
+                                      : FolderIdentity();
+    const int number = WillMove(outcome.path, outcome.newPath, Identity::Of(outcome.newPath),
+                                outcome.createdFolder && folder.isValid(), folder);
+    return number >= 0 && Moved(number);
+}
+
+bool Journal::End(bool stopped)
+{
+    if (mFd < 0)
+        return mError.isEmpty();
+    const bool written =
+        Append(record("end", {{QLatin1String("at"), now()}, {QLatin1String("stopped"), stopped}}));
+    return Sync() && written;
+}
+
+bool Journal::BeginUndo(Origin origin)
+{
+    return Append(record("undo", {{QLatin1String("at"), now()},
+                                  {QLatin1String("by"), QLatin1String(OriginName(origin))}}));
+}
+
+bool Journal::PutBack(int number)
+{
+    return Append(numbered("back", number));
+}
+
+bool Journal::Kept(int number, Code reason)
+{
+    return Append(numbered("kept", number, {{QLatin1String("reason"), QLatin1String(CodeName(reason))}}));
+}
+
+bool Journal::EndUndo(bool stopped)
+{
+    // A stopped undo leaves the run to be undone still.
+    const bool written =
+        Append(record(stopped ? "undo-stopped" : "undone", {{QLatin1String("at"), now()}}));
+    return Sync() && written;
+}
+
+bool Journal::BeginRedo(Origin origin)
+{
+    return Append(record("redo", {{QLatin1String("at"), now()},
+                                  {QLatin1String("by"), QLatin1String(OriginName(origin))}}));
+}
+
+bool Journal::WillMoveAgain(int number, bool madeFolder, const FolderIdentity &folder)
+{
+    QJsonObject fields;
+    putFolder(fields, madeFolder, folder);
+    return Append(numbered("again", number, fields));
+}
+
+bool Journal::EndRedo(bool stopped)
+{
+    const bool written =
+        Append(record(stopped ? "redo-stopped" : "redone", {{QLatin1String("at"), now()}}));
+    return Sync() && written;
+}
+
+} // namespace Filing

@@ -1,0 +1,167 @@
+#pragma once
+
+#include "Outcome.h"
+#include "SpotBatch.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace Filing {
+
+// A folder is the same folder when its device and inode are, and, where the
+// file system tells it, its birth time: an inode number freed by rmdir is
+// soon given to the next folder made.
+struct FolderIdentity
+{
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 bornNs = 0; // 0: not known
+
+    // `name` in the folder open as `folder`, when it is a folder and not a link.
+    static FolderIdentity At(int folder, const QByteArray &name);
+    bool isValid() const { return device != 0 || inode != 0; }
+    bool operator==(const FolderIdentity &other) const;
+    bool operator!=(const FolderIdentity &other) const { return !(*this == other); }
+};
+
+// One move of a run, as its journal tells it.
+struct RecordedMove
+{
+    enum class State {
+        Moving,      // recorded before the rename, not confirmed
+        Filed,       // at `to`, where the run (or a redo) put it
+        PutBack,     // at `from` again, put back by an undo
+        MovingAgain, // recorded before a redo's rename, not confirmed
+        NotMoved,    // the rename failed, or never happened
+    };
+
+    int number = -1; // the move's number in its run's records
+    QByteArray from;
+    QByteArray to;
+    Identity file;           // the font when it moved
+    bool madeFolder = false; // `to`'s folder was made for this move...
+    FolderIdentity folder;   // ...and this is it
+    State state = State::Moving;
+
+    // Still where the run put it, as far as the records tell; unconfirmed
+    // moves are settled by identity when undone.
+    bool inEffect() const
+    {
+        return state == State::Moving || state == State::Filed || state == State::MovingAgain;
+    }
+};
+
+enum class Origin { Window, Cli };
+const char *OriginName(Origin origin); // "window", "cli"
+
+// A run read back from its journal. Lines that are not records (a last line
+// cut short by a kill, garbage) and records of kinds not known here are
+// passed over.
+struct RecordedRun
+{
+    QString id;
+    QDateTime started; // UTC
+    QByteArray by;     // "window", "cli"
+    QList<QByteArray> folders;
+    int moreFolders = 0; // named too, but not kept
+    bool ended = false;  // the run's end was recorded (not so after a kill)
+    bool stopped = false;
+    bool undone = false;  // the last undo ended, and no redo began since
+    bool running = false; // another program holds it: a run or an undo in hand
+    QList<RecordedMove> moves; // in the order they were made
+    int unreadLines = 0;
+
+    int moved() const;    // moves the run made (unconfirmed ones included)
+    int inEffect() const; // moves an undo would act on
+    bool undoable() const { return !undone && inEffect() > 0; }
+
+    static RecordedRun Parse(const QByteArray &bytes, const QString &id);
+};
+
+// The journal of runs: one file of JSON lines per run in Folder(), appended
+// to with one write() per record. A record is written before the change it
+// announces and confirmed after it, so a run killed at any moment leaves a
+// journal that tells all it did but the last move, which its identity
+// settles. The page cache keeps what a killed program wrote; the file is
+// synced to disk at the end of a run, an undo or a redo.
+//
+// A Journal is one run's file, held open (and locked) for writing: a new
+// run's, made with its first record, or an old run's, to record an undo or a
+// redo. Movable, not copyable.
+class Journal
+{
+public:
+    static constexpr int kKeptRuns = 50;    // older runs' files are removed
+    static constexpr int kKeptFolders = 20; // a run names at most this many
+
+    // $XDG_STATE_HOME/familyfiler, or ~/.local/state/familyfiler.
+    static QByteArray Folder();
+    // "20261213T041502.123-12345": the UTC time its run began, and the
+    // process; ids sort in the order the runs began.
+    static bool IsRunId(const QString &id);
+
+    // Runs in the journal, the newest first; `running` is set for each.
+    static QList<RecordedRun> Runs();
+    static std::optional<RecordedRun> Read(const QString &id);
+
+    // A new run's journal. Nothing is written until its first move.
+    Journal(Origin origin, const QList<QByteArray> &folders);
+    enum class OpenResult { Opened, NoSuchRun, Busy, Failed };
+    // Run `id`'s journal, to record an undo or a redo; Busy while another
+    // program holds it.
+    static Journal Open(const QString &id, OpenResult *result);
+
+    Journal(Journal &&other) noexcept;
+    Journal &operator=(Journal &&other) noexcept;
+    Journal(const Journal &) = delete;
+    Journal &operator=(const Journal &) = delete;
+    ~Journal(); // closes the file, and with it the lock
+
+    QString id() const { return mId; }
+    // Why the last record could not be written.
+    QString error() const { return mError; }
+    // The run as its file tells it now (an opened run's).
+    RecordedRun Read() const;
+
+    // Before the rename, with the font's identity and the family folder the
+    // run made for it. `to` is in a folder next to `from`, under the same
+    // name. Returns the move's number, or -1 when the record could not be
+    // written: the font must not move then.
+    int WillMove(const QByteArray &from, const QByteArray &to, const Identity &file,
+                 bool madeFolder, const FolderIdentity &folder);
+    bool Moved(int number);    // after the rename
+    bool NotMoved(int number); // the rename failed
+    // A move told after the fact (the outcome of a move that reports only
+    // once done): recorded and confirmed at once.
+    bool RecordFiled(const Outcome &outcome);
+    bool End(bool stopped); // syncs and closes
+
+    bool BeginUndo(Origin origin);
+    bool PutBack(int number);
+    bool Kept(int number, Code reason);
+    bool EndUndo(bool stopped); // syncs and closes; a stopped undo leaves the run undoable
+    bool BeginRedo(Origin origin);
+    // Before a redo's rename, with the family folder as it is now.
+    bool WillMoveAgain(int number, bool madeFolder, const FolderIdentity &folder);
+    bool EndRedo(bool stopped);
+
+private:
+    Journal() = default;
+    bool Create();
+    bool Append(const QByteArray &record);
+    bool Sync();
+    void Close();
+
+    int mFd = -1;
+    QString mId;
+    QString mError;
+    Origin mOrigin = Origin::Cli;
+    QList<QByteArray> mFolders;
+    int mNextMove = 0;
+};
+
+} // namespace Filing
