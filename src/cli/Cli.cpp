@@ -405,7 +405,7 @@ int Main(int argc, char **argv)
     Progress progress(int(fonts.size()));
     std::optional<RunJournal> journal;
     if (!dryRun)
-        journal.emplace(absolute);
+        journal.emplace(physical);
     const Filing::Batch batch(spot);
     const Filing::Summary summary = batch.Run(
         fonts, dryRun ? Filing::Mode::Plan : Filing::Mode::File,

@@ -26,9 +26,11 @@ void printError(const QByteArray &message)
     printLine(stderr, "familyfiler-cli: " + message);
 }
 
+// Paths as the text output shows them: control characters and bytes that
+// are not UTF-8 escaped, never raw on the terminal.
 QByteArray shown(const QByteArray &path)
 {
-    return Filing::DisplayText(path).toUtf8();
+    return TextString(path);
 }
 
 QByteArray journalFolder()
