@@ -5,6 +5,7 @@
 #include "Decode.h"
 #include "FontPaths.h"
 #include "FileTypeGroup1.h"
+#include "LicenceNotice.h"
 #include "LocalizedTexts.h"
 #include "MainMenuBar.h"
 #include "MessageBox.h"
@@ -83,7 +84,7 @@ App::CommandLine App::AnswerInfoOptions(int argc, char **argv)
     QCoreApplication::setApplicationVersion(VersionText());
     const QString text = help ? parser.helpText()
                               : Platform::ExecutableName() + QLatin1Char(' ') + VersionText()
-                                    + QLatin1Char('\n');
+                                    + QLatin1Char('\n') + QLatin1String(Platform::LicenceNotice);
     std::fputs(text.toLocal8Bit().constData(), stdout);
     line.answered = true;
     return line;

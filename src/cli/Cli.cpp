@@ -4,6 +4,7 @@
 
 #include "Engine.h"
 #include "FontPaths.h"
+#include "LicenceNotice.h"
 #include "Outcome.h"
 #include "SpotTool.h"
 #include "UndoCommand.h"
@@ -339,7 +340,7 @@ int Main(int argc, char **argv)
             std::fputs(kHelp, stdout);
             return AllFiled;
         } else if (argument == "--version") {
-            std::printf("%s %s\n", kName, FAMILYFILER_VERSION);
+            std::printf("%s %s\n%s", kName, FAMILYFILER_VERSION, Platform::LicenceNotice);
             return AllFiled;
         } else if (argument == "-n" || argument == "--dry-run") {
             dryRun = true;

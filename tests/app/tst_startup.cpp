@@ -421,7 +421,9 @@ void TestStartup::helpAndVersionNeedNoDisplay_data()
 {
     QTest::addColumn<QString>("option");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("--version") << "--version" << "familyfiler 3.2.2";
+    QTest::newRow("--version") << "--version"
+                               << "familyfiler 3.2.2\nCopyright 2026 the familyfiler developers.\n"
+                                  "License GPL-3.0-or-later: ";
     QTest::newRow("-v") << "-v" << "familyfiler 3.2.2";
     QTest::newRow("--help") << "--help" << "[FILE|FOLDER]...";
 }

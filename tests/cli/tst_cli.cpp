@@ -360,7 +360,9 @@ void TestCli::exitStatus_data()
                           << QByteArray("is written as the escape \\udcXX (XX its value, 80 to ff),")
                           << QByteArray() << false;
     QTest::newRow("version") << QStringList{QStringLiteral("--version")} << 0
-                             << QByteArray("familyfiler-cli 3.2.2\n") << QByteArray() << false;
+                             << QByteArray("familyfiler-cli 3.2.2\nCopyright 2026 the familyfiler "
+                                           "developers.\nLicense GPL-3.0-or-later: ")
+                             << QByteArray() << false;
 }
 
 void TestCli::exitStatus()

@@ -257,11 +257,15 @@ private Q_SLOTS:
         QVERIFY(::chmod(mDir.constData(), 01777) == 0);
         const QByteArray font = place("latin.ttf", "font.ttf");
         QVERIFY(::chmod(font.constData(), 0644) == 0);
+        // The build may sit in a folder only root may enter (a clone in a
+        // mktemp folder): nobody runs the system's tool, the link's target.
+        const QString spot = QFile::symLinkTarget(QFile::decodeName(kSpot));
+        QVERIFY(!spot.isEmpty());
         Outcome outcome;
         {
             WithoutRootPrivileges nobody;
             QVERIFY(nobody.dropped());
-            outcome = FileOne(QFile::decodeName(kSpot), font, Mode::File);
+            outcome = FileOne(spot, font, Mode::File);
         }
         QCOMPARE(CodeName(outcome.code), "move-failed");
         QVERIFY(!outcome.createdFolder);

@@ -54,9 +54,12 @@ desktop-file-validate "$prefix/share/applications/$id.desktop" || fail "desktop-
 appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" || fail "appstreamcli validate"
 
 # The installed programs run, find their tool, and need no display to answer.
-[ "$("$prefix/bin/familyfiler-cli" --version)" = "familyfiler-cli 3.2.2" ] || fail "familyfiler-cli --version"
-[ "$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$prefix/bin/familyfiler" --version)" = "familyfiler 3.2.2" ] \
+[ "$("$prefix/bin/familyfiler-cli" --version | head -n 1)" = "familyfiler-cli 3.2.2" ] || fail "familyfiler-cli --version"
+[ "$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$prefix/bin/familyfiler" --version | head -n 1)" = "familyfiler 3.2.2" ] \
   || fail "familyfiler --version"
+# The package's version (debian/changelog, installed as the changelog) is the program's.
+[ "$(gzip -dc "$prefix/share/doc/familyfiler/changelog.gz" | head -n 1 | cut -d ' ' -f 1-2)" = "familyfiler (3.2.2)" ] \
+  || fail "the changelog's latest entry is not familyfiler (3.2.2)"
 mkdir "$work/fonts"
 cp "$fixtures/latin.ttf" "$work/fonts/"
 out=$("$prefix/bin/familyfiler-cli" --dry-run --json "$work/fonts") || fail "familyfiler-cli --dry-run: status $?"
