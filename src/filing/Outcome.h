@@ -8,6 +8,11 @@
 
 namespace Filing {
 
+enum class Mode {
+    File, // move every font into its family folder
+    Plan, // change nothing; tell where each font would go
+};
+
 // What became of one font. The names are stable: the window, the
 // command-line tool and the tests use them.
 enum class Code {

@@ -6,16 +6,13 @@
 #include <QFile>
 #include <QRandomGenerator>
 
+#include <sys/stat.h>
+
 namespace Filing {
 
 namespace {
 
 constexpr int kSliceMs = 50; // how often a wait looks at the stop flag
-
-qint64 nanoseconds(const timespec &t)
-{
-    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
 
 void put16(QByteArray &out, quint16 v)
 {
@@ -75,29 +72,6 @@ bool stopped(const std::atomic_bool *stop)
 }
 
 } // namespace
-
-Identity Identity::Of(const QByteArray &path)
-{
-    Identity identity;
-    struct stat info;
-    if (::lstat(path.constData(), &info) != 0)
-        return identity;
-    identity.exists = true;
-    identity.regular = S_ISREG(info.st_mode);
-    identity.device = info.st_dev;
-    identity.inode = info.st_ino;
-    identity.size = info.st_size;
-    identity.modifiedNs = nanoseconds(info.st_mtim);
-    return identity;
-}
-
-bool Identity::operator==(const Identity &o) const
-{
-    // Not the change time: moving a hard-linked copy changes that of every
-    // link, and says nothing about the content.
-    return exists == o.exists && regular == o.regular && device == o.device && inode == o.inode
-           && size == o.size && modifiedNs == o.modifiedNs;
-}
 
 SpotBatch::SpotBatch(const QByteArray &spot, const QList<QByteArray> &paths, SpotLimits limits,
                      const std::atomic_bool *stop)

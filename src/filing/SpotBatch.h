@@ -1,33 +1,19 @@
 #pragma once
 
+#include "Identity.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QTemporaryDir>
 
 #include <atomic>
 #include <memory>
-#include <sys/stat.h>
 
 namespace Platform {
 class ToolRun;
 }
 
 namespace Filing {
-
-// What identifies a font file's content on disk, taken with lstat().
-struct Identity
-{
-    bool exists = false;
-    bool regular = false;
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    qint64 modifiedNs = 0;
-
-    static Identity Of(const QByteArray &path);
-    bool operator==(const Identity &other) const;
-    bool operator!=(const Identity &other) const { return !(*this == other); }
-};
 
 // One font's naming-table dump, as one run of the tool on that font alone
 // gives it.

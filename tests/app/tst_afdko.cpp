@@ -1,6 +1,6 @@
 // The spot locator and its missing-tool alert.
 #include "AFDKO.h"
-#include "Filing.h"
+#include "../support/FileOne.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -150,7 +150,7 @@ private Q_SLOTS:
         QVERIFY(fonts.isValid());
         const QString font = fonts.filePath(QStringLiteral("latin.ttf"));
         QVERIFY(QFile::copy(QStringLiteral(FF_FIXTURES_DIR "/latin.ttf"), font));
-        QVERIFY(!Filing::Run(AFDKO::spot, font));
+        QCOMPARE(Filing::CodeName(fileOne(AFDKO::spot, font).code), "tool-failed");
         QCOMPARE(QDir(fonts.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  QStringList{"latin.ttf"});
     }

@@ -2,10 +2,11 @@
 // runs over many fonts against single runs, every outcome, stopping, and
 // tools that misbehave.
 #include "Engine.h"
-#include "Filing.h"
+#include "FamilyName.h"
 #include "FontPaths.h"
 #include "SpotBatch.h"
 
+#include "../support/FileOne.h"
 #include "../support/PosixFiles.h"
 #include "../support/WithoutRootPrivileges.h"
 
@@ -237,7 +238,7 @@ private Q_SLOTS:
                     && writeBytes(at("Latin Sans/font.ttf"), "already here"));
         const auto before = tree();
 
-        const Outcome outcome = FileOne(QFile::decodeName(kSpot), font, Mode::File);
+        const Outcome outcome = fileOne(kSpot, font);
         QCOMPARE(QByteArray(CodeName(outcome.code)), code);
         QCOMPARE(outcome.path, font);
         if (!newPath.isEmpty())
@@ -261,7 +262,7 @@ private Q_SLOTS:
         {
             WithoutRootPrivileges nobody;
             QVERIFY(nobody.dropped());
-            outcome = FileOne(QFile::decodeName(kSpot), font, Mode::File);
+            outcome = fileOne(kSpot, font);
         }
         QCOMPARE(CodeName(outcome.code), "move-failed");
         QVERIFY(!outcome.createdFolder);

@@ -1,7 +1,6 @@
 // Filing one font with the real spot on real font files, each case in a fresh
 // folder of its own (fixtures are copied, never filed in place).
-#include "Engine.h"
-#include "Filing.h"
+#include "../support/FileOne.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -34,6 +33,11 @@ bool write(const QString &path, const QByteArray &data)
     return file.open(QIODevice::NewOnly) && file.write(data) == data.size();
 }
 
+bool filed(const QString &spot, const QString &font)
+{
+    return fileOne(spot, font).code == Filing::Code::Filed;
+}
+
 QStringList entries(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden
@@ -42,7 +46,7 @@ QStringList entries(const QString &folder)
 
 } // namespace
 
-class TestFiling : public QObject
+class TestFileFont : public QObject
 {
     Q_OBJECT
 
@@ -130,7 +134,7 @@ private Q_SLOTS:
         const QString name = QFileInfo(fixture).fileName();
         const QString font = place(fixture, name);
 
-        const bool moved = Filing::Run(kSpot, font);
+        const bool moved = filed(kSpot, font);
 
         if (family.isEmpty()) {
             QVERIFY(!moved);
@@ -150,7 +154,7 @@ private Q_SLOTS:
     {
         const QString font = place("acdc.ttf", "acdc.ttf");
         QVERIFY(QDir(m_dir).mkdir(QStringLiteral("AC")));
-        QVERIFY(!Filing::Run(kSpot, font));
+        QVERIFY(!filed(kSpot, font));
         QCOMPARE(entries(m_dir), (QStringList{"AC", "acdc.ttf"}));
         QCOMPARE(entries(m_dir + QStringLiteral("/AC")), QStringList());
     }
@@ -167,7 +171,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, data);
         const QString font = m_dir + QStringLiteral("/broken.otf");
         QVERIFY(write(font, data));
-        QVERIFY(!Filing::Run(kSpot, font));
+        QVERIFY(!filed(kSpot, font));
         QCOMPARE(entries(m_dir), QStringList{"broken.otf"});
         QCOMPARE(contents(font), data);
     }
@@ -175,8 +179,8 @@ private Q_SLOTS:
     void missingToolOrFontFilesNothing()
     {
         const QString font = place("latin.ttf", "latin.ttf");
-        QVERIFY(!Filing::Run(m_dir + QStringLiteral("/no-such-tool"), font));
-        QVERIFY(!Filing::Run(kSpot, m_dir + QStringLiteral("/gone.ttf")));
+        QVERIFY(!filed(m_dir + QStringLiteral("/no-such-tool"), font));
+        QVERIFY(!filed(kSpot, m_dir + QStringLiteral("/gone.ttf")));
         QCOMPARE(entries(m_dir), QStringList{"latin.ttf"});
     }
 
@@ -199,7 +203,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, name);
         const QString font = place("latin.ttf", name);
-        QVERIFY(Filing::Run(kSpot, font));
+        QVERIFY(filed(kSpot, font));
         QCOMPARE(entries(m_dir), QStringList{kLatin});
         QCOMPARE(entries(m_dir + QLatin1Char('/') + kLatin), QStringList{name});
         QVERIFY(!anyCommandRan());
@@ -211,7 +215,7 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(folder));
         QVERIFY(QFile::link(kSpot, folder + QStringLiteral("/spot")));
         const QString font = place("latin.ttf", "latin.ttf", "fonts");
-        QVERIFY(Filing::Run(folder + QStringLiteral("/spot"), font));
+        QVERIFY(filed(folder + QStringLiteral("/spot"), font));
         QCOMPARE(entries(m_dir + QStringLiteral("/fonts/") + kLatin), QStringList{"latin.ttf"});
         QVERIFY(!anyCommandRan());
     }
@@ -223,7 +227,7 @@ private Q_SLOTS:
         const QString other = m_dir + QLatin1Char('/') + kLatin + QStringLiteral("/latin.ttf");
         QVERIFY(write(other, "someone else's file"));
 
-        QVERIFY(!Filing::Run(kSpot, font));
+        QVERIFY(!filed(kSpot, font));
         QCOMPARE(contents(font), contents(fixturePath("latin.ttf")));
         QCOMPARE(contents(other), QByteArray("someone else's file"));
     }
@@ -232,7 +236,7 @@ private Q_SLOTS:
     {
         const QString font = place("latin.ttf", "latin.ttf");
         QVERIFY(write(m_dir + QLatin1Char('/') + kLatin, "a file"));
-        QVERIFY(!Filing::Run(kSpot, font));
+        QVERIFY(!filed(kSpot, font));
         QCOMPARE(entries(m_dir), (QStringList{kLatin, "latin.ttf"}));
         QCOMPARE(contents(m_dir + QLatin1Char('/') + kLatin), QByteArray("a file"));
         QCOMPARE(contents(font), contents(fixturePath("latin.ttf")));
@@ -245,7 +249,7 @@ private Q_SLOTS:
         QVERIFY(elsewhere.isValid());
         const QString font = place("latin.ttf", "latin.ttf");
         QVERIFY(QFile::link(elsewhere.path(), m_dir + QLatin1Char('/') + kLatin));
-        QVERIFY(!Filing::Run(kSpot, font));
+        QVERIFY(!filed(kSpot, font));
         QVERIFY(QFileInfo::exists(font));
         QCOMPARE(entries(elsewhere.path()), QStringList());
     }
@@ -254,15 +258,15 @@ private Q_SLOTS:
     {
         const QStringList names{"a.ttf", "b.ttf", "c.ttf"};
         for (const QString &name : names)
-            QVERIFY(Filing::Run(kSpot, place("latin.ttf", name)));
+            QVERIFY(filed(kSpot, place("latin.ttf", name)));
         QCOMPARE(entries(m_dir), QStringList{kLatin});
         QCOMPARE(entries(m_dir + QLatin1Char('/') + kLatin), names);
     }
 
     void sameFamilyInTwoFoldersGetsAFolderInEach()
     {
-        QVERIFY(Filing::Run(kSpot, place("latin.ttf", "latin.ttf", "one")));
-        QVERIFY(Filing::Run(kSpot, place("latin.ttf", "latin.ttf", "two")));
+        QVERIFY(filed(kSpot, place("latin.ttf", "latin.ttf", "one")));
+        QVERIFY(filed(kSpot, place("latin.ttf", "latin.ttf", "two")));
         for (const char *folder : {"/one/", "/two/"})
             QCOMPARE(entries(m_dir + QLatin1String(folder) + kLatin), QStringList{"latin.ttf"});
     }
@@ -271,20 +275,12 @@ private Q_SLOTS:
     void fontInsideItsFamilyFolderStays()
     {
         const QString font = place("latin.ttf", "latin.ttf", kLatin);
-        const Filing::Outcome outcome =
-            Filing::FileOne(kSpot, QFile::encodeName(font), Filing::Mode::File);
+        const Filing::Outcome outcome = fileOne(kSpot, font);
         QCOMPARE(Filing::CodeName(outcome.code), "already-filed");
         QCOMPARE(outcome.newPath, QFile::encodeName(font));
         QCOMPARE(entries(m_dir + QLatin1Char('/') + kLatin), QStringList{"latin.ttf"});
     }
-
-    void familyNameOfRunsTheTool()
-    {
-        QCOMPARE(Filing::FamilyNameOf(kSpot, fixturePath("japanese.otf")),
-                 QStringLiteral("\\30a2\\30eb\\30d5\\30a1"));
-        QCOMPARE(Filing::FamilyNameOf(kSpot, fixturePath("no_family.ttf")), QString());
-    }
 };
 
-QTEST_GUILESS_MAIN(TestFiling)
-#include "tst_filing.moc"
+QTEST_GUILESS_MAIN(TestFileFont)
+#include "tst_filefont.moc"

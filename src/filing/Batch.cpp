@@ -1,0 +1,42 @@
+#include "Batch.h"
+
+#include "FileFont.h"
+
+namespace Filing {
+
+Batch::Batch(const QByteArray &spot, SpotLimits limits) : mSpot(spot), mLimits(limits) {}
+
+Summary Batch::Run(const QList<QByteArray> &paths, Mode mode, const OnOutcome &onOutcome,
+                   const std::atomic_bool *stop) const
+{
+    Summary summary;
+    summary.total = int(paths.size());
+    SpotBatch spot(mSpot, paths, mLimits, stop);
+    for (int i = 0; i < paths.size(); ++i) {
+        if (stop && stop->load()) {
+            summary.stopped = true;
+            break;
+        }
+        const QByteArray &path = paths.at(i);
+        const Identity now = Identity::Of(path);
+        Outcome outcome;
+        if (!now.exists) {
+            outcome.path = path;
+            outcome.planned = mode == Mode::Plan;
+            outcome.code = Code::Gone;
+        } else {
+            const Dump dump = spot.DumpOf(i, now);
+            if (dump.status == Dump::Status::Stopped) {
+                summary.stopped = true;
+                break;
+            }
+            outcome = FileFont(path, dump, mode);
+        }
+        summary.add(outcome.code);
+        if (onOutcome)
+            onOutcome(i, outcome);
+    }
+    return summary;
+}
+
+} // namespace Filing
