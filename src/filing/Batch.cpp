@@ -20,17 +20,18 @@ Summary Batch::Run(const QList<QByteArray> &paths, Mode mode, const OnOutcome &o
         const QByteArray &path = paths.at(i);
         const Identity now = Identity::Of(path);
         Outcome outcome;
-        if (!now.exists) {
+        if (!now.exists || now.link) {
+            // A link is never followed: neither read by the tool nor moved.
             outcome.path = path;
             outcome.planned = mode == Mode::Plan;
-            outcome.code = Code::Gone;
+            outcome.code = now.exists ? Code::Link : Code::Gone;
         } else {
             const Dump dump = spot.DumpOf(i, now);
             if (dump.status == Dump::Status::Stopped) {
                 summary.stopped = true;
                 break;
             }
-            outcome = FileFont(path, dump, mode);
+            outcome = FileFont(path, dump, now, mode);
         }
         summary.add(outcome.code);
         if (onOutcome)

@@ -4,19 +4,33 @@
 
 #include <sys/types.h>
 
+struct stat;
+
 namespace Filing {
 
-// What identifies a font file's content on disk, taken with lstat().
+// What identifies a file and its content on disk, as lstat() sees it: a link
+// is itself, never what it leads to.
 struct Identity
 {
     bool exists = false;
     bool regular = false;
+    bool link = false;
+    bool folder = false;
     dev_t device = 0;
     ino_t inode = 0;
     off_t size = 0;
     qint64 modifiedNs = 0;
 
     static Identity Of(const QByteArray &path);
+    // The entry `name` in the folder `folderFd`, not following a link.
+    static Identity At(int folderFd, const char *name);
+    static Identity FromStat(const struct stat &info);
+
+    // The same file (device and inode), whatever its content now.
+    bool sameFile(const Identity &other) const
+    {
+        return exists && other.exists && device == other.device && inode == other.inode;
+    }
     bool operator==(const Identity &other) const;
     bool operator!=(const Identity &other) const { return !(*this == other); }
 };

@@ -9,30 +9,34 @@
 
 namespace Filing {
 
-int MoveNoReplace(const QByteArray &source, const QByteArray &target)
+int MoveNoReplaceAt(int fromFd, const char *from, int toFd, const char *to)
 {
     // renameat2 refuses an existing target atomically; a file system without
     // it gets link + unlink, which refuses too, and only then a checked rename.
-    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(),
-                    RENAME_NOREPLACE) == 0)
+    if (::renameat2(fromFd, from, toFd, to, RENAME_NOREPLACE) == 0)
         return 0;
     if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
         return errno;
-    if (::link(source.constData(), target.constData()) == 0) {
-        if (::unlink(source.constData()) == 0)
+    if (::linkat(fromFd, from, toFd, to, 0) == 0) {
+        if (::unlinkat(fromFd, from, 0) == 0)
             return 0;
         const int error = errno;
-        ::unlink(target.constData());
+        ::unlinkat(toFd, to, 0);
         return error;
     }
     if (errno != EPERM && errno != EMLINK && errno != EXDEV)
         return errno;
     struct stat existing;
-    if (::lstat(target.constData(), &existing) == 0)
+    if (::fstatat(toFd, to, &existing, AT_SYMLINK_NOFOLLOW) == 0)
         return EEXIST;
     if (errno != ENOENT)
         return errno;
-    return ::rename(source.constData(), target.constData()) == 0 ? 0 : errno;
+    return ::renameat(fromFd, from, toFd, to) == 0 ? 0 : errno;
+}
+
+int MoveNoReplace(const QByteArray &from, const QByteArray &to)
+{
+    return MoveNoReplaceAt(AT_FDCWD, from.constData(), AT_FDCWD, to.constData());
 }
 
 QList<bool> PutBack(const QList<Move> &moves)

@@ -5,8 +5,11 @@
 
 namespace Filing {
 
-// Moves `from` to `to` without ever replacing what is at `to`. Returns 0, or
-// the errno that says why not (EEXIST when something is in the way).
+// Moves the entry `from` of the folder `fromFd` to `to` in the folder `toFd`
+// (AT_FDCWD: paths) without ever replacing what is at `to` and without
+// following a link. Returns 0, or the errno that says why not (EEXIST when
+// something is in the way).
+int MoveNoReplaceAt(int fromFd, const char *from, int toFd, const char *to);
 int MoveNoReplace(const QByteArray &from, const QByteArray &to);
 
 // One font a run filed: where it was, where it went, and whether the run made

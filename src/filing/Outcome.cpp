@@ -1,5 +1,8 @@
 #include "Outcome.h"
 
+#include <cerrno>
+#include <cstring>
+
 namespace Filing {
 
 const char *CodeName(Code code)
@@ -23,8 +26,41 @@ const char *CodeName(Code code)
         return "exists";
     case Code::MoveFailed:
         return "move-failed";
+    case Code::FolderFailed:
+        return "folder-failed";
+    case Code::Link:
+        return "link";
+    case Code::Unreadable:
+        return "unreadable";
     }
     return "";
+}
+
+QByteArray CauseText(int detail)
+{
+    switch (detail) {
+    case 0:
+        return {};
+    case EROFS:
+        return "read-only file system";
+    case EACCES:
+    case EPERM:
+        return "permission denied";
+    case ENAMETOOLONG:
+        return "name too long";
+    case ENOSPC:
+    case EDQUOT:
+        return "no space left";
+    case ENOENT:
+        return "no longer there";
+    }
+    // The system's English words, whatever the locale.
+    const char *words = ::strerrordesc_np(detail);
+    if (!words)
+        return "error " + QByteArray::number(detail);
+    QByteArray text(words);
+    text[0] = char(std::tolower(uchar(text[0])));
+    return text;
 }
 
 } // namespace Filing

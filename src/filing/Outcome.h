@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Identity.h"
+
 #include <QByteArray>
 #include <QMetaType>
 #include <QString>
@@ -18,19 +20,27 @@ enum class Mode {
 enum class Code {
     Filed,        // moved into its family folder (a dry run: would be)
     AlreadyFiled, // its folder already bears its family's name
-    Gone,         // no longer there
+    Gone,         // the font itself is no longer there
     ToolFailed,   // the tool failed, crashed, ran too long or printed too much
     NoName,       // the dump names no family we take
     UnsafeName,   // the family's name cannot be one folder
-    Blocked,      // a non-folder or a link holds the family's name, or the folder could not be made
+    Blocked,      // something that is not a folder has the family's name
     Exists,       // a file of that name is already in the family folder
-    MoveFailed,   // the move itself failed
+    MoveFailed,   // the move itself failed (detail: why)
+    FolderFailed, // the family folder could not be made or opened (detail: why)
+    Link,         // a symbolic link: never moved, never followed
+    Unreadable,   // a folder or file that could not be read
 };
-constexpr int kCodeCount = int(Code::MoveFailed) + 1;
+constexpr int kCodeCount = int(Code::Unreadable) + 1;
 
 // "filed", "already-filed", "gone", "tool-failed", "no-name", "unsafe-name",
-// "blocked", "exists", "move-failed".
+// "blocked", "exists", "move-failed", "folder-failed", "link", "unreadable".
 const char *CodeName(Code code);
+
+// The cause an Outcome's detail stands for, in English words ("read-only file
+// system", "permission denied", "name too long", "no space left", ...); empty
+// for 0.
+QByteArray CauseText(int detail);
 
 // Filed and already filed count as success; everything else kept the font.
 inline bool IsSuccess(Code code)
@@ -44,8 +54,11 @@ struct Outcome
     QByteArray path;    // where the font was when its turn came
     QByteArray newPath; // filed: where it is now (planned: would be); already filed: where it is
     QString family;     // the decoded family name, once one was chosen
+    int detail = 0;     // folder-failed, move-failed: the errno behind it (a plan's: foreseen)
     bool createdFolder = false; // this run made the family folder
     bool planned = false;       // a dry run: nothing was changed
+    Identity file;       // the font as checked before its move
+    Identity madeFolder; // the family folder, when this run made it
 };
 
 struct Summary

@@ -5,6 +5,9 @@
 #include <QLocale>
 #include <QtGlobal>
 
+#include <cerrno>
+#include <cstring>
+
 #define FF_TEXT(module, name, english)                                                             \
     QString name() { return Localizable::Lookup(#module, #name, english); }
 
@@ -47,6 +50,15 @@ FF_TEXT(Localized, kReasonUnsafeName, "The family name cannot be a folder name")
 FF_TEXT(Localized, kReasonBlocked, "Something that is not a folder has the family's name")
 FF_TEXT(Localized, kReasonExists, "A file of this name is already in the family folder")
 FF_TEXT(Localized, kReasonMoveFailed, "The font could not be moved")
+FF_TEXT(Localized, kReasonFolderFailed, "The family folder could not be made or opened")
+FF_TEXT(Localized, kReasonLink, "A symbolic link is never moved or followed")
+FF_TEXT(Localized, kReasonUnreadable, "Could not be read")
+FF_TEXT(Localized, kCauseReadOnly, "read-only file system")
+FF_TEXT(Localized, kCausePermission, "permission denied")
+FF_TEXT(Localized, kCauseNameTooLong, "name too long")
+FF_TEXT(Localized, kCauseNoSpace, "no space left")
+FF_TEXT(Localized, kCauseNoLongerThere, "no longer there")
+FF_TEXT(Localized, kWithCause, "%1: %2")
 FF_TEXT(Localized, kNotPutBack, "Could not be put back: something is in the way")
 FF_TEXT(Localized, kUndone, "Undone")
 FF_TEXT(Localized, kStopped, "Stopped")
@@ -76,5 +88,31 @@ QString FiledCount(int n)
 QString NotFiledCount(int n)
 {
     return kNotFiledCount().arg(Number(n));
+}
+
+QString Cause(int detail)
+{
+    switch (detail) {
+    case 0:
+        return {};
+    case EROFS:
+        return kCauseReadOnly();
+    case EACCES:
+    case EPERM:
+        return kCausePermission();
+    case ENAMETOOLONG:
+        return kCauseNameTooLong();
+    case ENOSPC:
+    case EDQUOT:
+        return kCauseNoSpace();
+    case ENOENT:
+        return kCauseNoLongerThere();
+    }
+    return QString::fromLocal8Bit(std::strerror(detail));
+}
+
+QString WithCause(const QString &reason, int detail)
+{
+    return detail ? kWithCause().arg(reason, Cause(detail)) : reason;
 }
 } // namespace Localized

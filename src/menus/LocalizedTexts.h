@@ -43,6 +43,16 @@ QString kReasonUnsafeName();
 QString kReasonBlocked();
 QString kReasonExists();
 QString kReasonMoveFailed();
+QString kReasonFolderFailed();
+QString kReasonLink();
+QString kReasonUnreadable();
+// Why a folder or a move failed, after the reason.
+QString kCauseReadOnly();
+QString kCausePermission();
+QString kCauseNameTooLong();
+QString kCauseNoSpace();
+QString kCauseNoLongerThere();
+QString kWithCause(); // "%1: %2", the reason and its cause
 QString kNotPutBack();
 QString kUndone();
 QString kStopped();
@@ -59,4 +69,8 @@ QString kFontFiles();     // the file dialog's filter name
 QString Number(int n);
 QString FiledCount(int n);
 QString NotFiledCount(int n);
+// The words for an outcome's detail (an errno); empty for 0.
+QString Cause(int detail);
+// The reason, followed by the detail's words when there is one.
+QString WithCause(const QString &reason, int detail);
 } // namespace Localized

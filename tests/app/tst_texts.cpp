@@ -5,6 +5,7 @@
 #include "AFDKO.h"
 #include "App.h"
 #include "LocalizedTexts.h"
+#include "Outcome.h"
 #include "RegExVelk.h"
 
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <QTest>
 #include <QXmlStreamReader>
 
+#include <cerrno>
 #include <functional>
 
 namespace {
@@ -62,6 +64,15 @@ const QList<Text> &allTexts()
         {"Localized.kReasonBlocked", Localized::kReasonBlocked, "Something that is not a folder has the family's name"},
         {"Localized.kReasonExists", Localized::kReasonExists, "A file of this name is already in the family folder"},
         {"Localized.kReasonMoveFailed", Localized::kReasonMoveFailed, "The font could not be moved"},
+        {"Localized.kReasonFolderFailed", Localized::kReasonFolderFailed, "The family folder could not be made or opened"},
+        {"Localized.kReasonLink", Localized::kReasonLink, "A symbolic link is never moved or followed"},
+        {"Localized.kReasonUnreadable", Localized::kReasonUnreadable, "Could not be read"},
+        {"Localized.kCauseReadOnly", Localized::kCauseReadOnly, "read-only file system"},
+        {"Localized.kCausePermission", Localized::kCausePermission, "permission denied"},
+        {"Localized.kCauseNameTooLong", Localized::kCauseNameTooLong, "name too long"},
+        {"Localized.kCauseNoSpace", Localized::kCauseNoSpace, "no space left"},
+        {"Localized.kCauseNoLongerThere", Localized::kCauseNoLongerThere, "no longer there"},
+        {"Localized.kWithCause", Localized::kWithCause, "%1: %2"},
         {"Localized.kNotPutBack", Localized::kNotPutBack, "Could not be put back: something is in the way"},
         {"Localized.kUndone", Localized::kUndone, "Undone"},
         {"Localized.kStopped", Localized::kStopped, "Stopped"},
@@ -137,6 +148,12 @@ void TestTexts::englishWithoutTranslations()
     for (const Text &text : allTexts())
         QCOMPARE(text.read(), QString::fromUtf8(text.english));
     QCOMPARE(App::AboutCaption(QStringLiteral("familyfiler")), QStringLiteral("About familyfiler"));
+    // The window names each cause in the words the command-line tool uses.
+    for (const int detail : {EROFS, EACCES, EPERM, ENAMETOOLONG, ENOSPC, EDQUOT, ENOENT})
+        QCOMPARE(Localized::Cause(detail), QString::fromUtf8(Filing::CauseText(detail)));
+    QCOMPARE(Localized::WithCause(QStringLiteral("Not moved"), ENAMETOOLONG),
+             QStringLiteral("Not moved: name too long"));
+    QCOMPARE(Localized::WithCause(QStringLiteral("Not moved"), 0), QStringLiteral("Not moved"));
 }
 
 void TestTexts::installedTranslations()

@@ -7,8 +7,9 @@
 #include "SpotBatch.h"
 
 #include "../support/FileOne.h"
+#include "../support/FolderTree.h"
 #include "../support/PosixFiles.h"
-#include "../support/WithoutRootPrivileges.h"
+#include "../support/ReachableByNobody.h"
 
 #include <QDir>
 #include <QFile>
@@ -95,30 +96,7 @@ class TestEngine : public QObject
         return path;
     }
 
-    // Everything a file system walk sees below the case's folder, with contents.
-    QMap<QByteArray, QByteArray> tree() const
-    {
-        QMap<QByteArray, QByteArray> files;
-        QList<QByteArray> folders{mDir};
-        while (!folders.isEmpty()) {
-            const QByteArray folder = folders.takeFirst();
-            QDir dir(QFile::decodeName(folder));
-            for (const QString &name :
-                 dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
-                const QByteArray path = folder + '/' + QFile::encodeName(name);
-                struct stat info;
-                ::lstat(path.constData(), &info);
-                const QByteArray key = path.mid(mDir.size() + 1);
-                if (S_ISDIR(info.st_mode)) {
-                    files.insert(key + '/', QByteArray());
-                    folders << path;
-                } else {
-                    files.insert(key, S_ISREG(info.st_mode) ? readAll(path) : QByteArray("<other>"));
-                }
-            }
-        }
-        return files;
-    }
+    QMap<QByteArray, QByteArray> tree() const { return folderTree(mDir); }
 
 private Q_SLOTS:
     void init()
@@ -205,6 +183,8 @@ private Q_SLOTS:
                                            << QByteArrayList{"Latin Sans", "font.ttf"};
         QTest::newRow("blocked by a link") << QByteArray("blocked") << QByteArray()
                                            << QByteArrayList{"Latin Sans", "elsewhere/", "font.ttf"};
+        QTest::newRow("a link named directly") << QByteArray("link") << QByteArray()
+                                               << QByteArrayList{"elsewhere/", "elsewhere/real.ttf", "font.ttf"};
         QTest::newRow("exists") << QByteArray("exists") << QByteArray()
                                 << QByteArrayList{"Latin Sans/", "Latin Sans/font.ttf", "font.ttf"};
     }
@@ -233,6 +213,10 @@ private Q_SLOTS:
             QVERIFY(QDir().mkdir(QFile::decodeName(at("elsewhere"))));
             QVERIFY(::symlink("elsewhere", at("Latin Sans").constData()) == 0);
         }
+        if (tag == "a link named directly") {
+            place("latin.ttf", "real.ttf", "elsewhere");
+            QVERIFY(::symlink("elsewhere/real.ttf", font.constData()) == 0);
+        }
         if (tag == "exists")
             QVERIFY(QDir().mkdir(QFile::decodeName(at("Latin Sans")))
                     && writeBytes(at("Latin Sans/font.ttf"), "already here"));
@@ -255,6 +239,9 @@ private Q_SLOTS:
     {
         if (geteuid() != 0)
             QSKIP("needs root to give the font to another user");
+        const ReachableByNobody reachable(kSpot, kFixtures);
+        if (!reachable.whyNot().isEmpty())
+            QSKIP(reachable.whyNot().constData());
         QVERIFY(::chmod(mDir.constData(), 01777) == 0);
         const QByteArray font = place("latin.ttf", "font.ttf");
         QVERIFY(::chmod(font.constData(), 0644) == 0);
@@ -262,9 +249,10 @@ private Q_SLOTS:
         {
             WithoutRootPrivileges nobody;
             QVERIFY(nobody.dropped());
-            outcome = fileOne(kSpot, font);
+            outcome = fileOne(reachable.spot(), font);
         }
         QCOMPARE(CodeName(outcome.code), "move-failed");
+        QCOMPARE(CauseText(outcome.detail), "permission denied");
         QVERIFY(!outcome.createdFolder);
         QCOMPARE(tree().keys(), QByteArrayList{"font.ttf"});
         QCOMPARE(readAll(font), readAll(kFixtures + "/latin.ttf"));

@@ -1,6 +1,9 @@
 // Filing one font with the real spot on real font files, each case in a fresh
 // folder of its own (fixtures are copied, never filed in place).
+#include "FileFont.h"
+
 #include "../support/FileOne.h"
+#include "../support/ReachableByNobody.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -8,7 +11,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <memory>
+#include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -95,7 +102,9 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        Filing::SetBeforeMove({});
         QDir::setCurrent(m_startFolder);
+        ::chmod(QFile::encodeName(m_dir).constData(), 0700);
         m_temp.reset();
     }
 
@@ -147,6 +156,132 @@ private Q_SLOTS:
                      contents(fixturePath(fixture)));
         }
         QVERIFY(!anyCommandRan());
+    }
+
+    // A font that cannot be moved stays as it was, and the outcome says why:
+    // one code, and the cause in words where the system gave one. The plan
+    // foresees what the disk already shows.
+    void moveFailures_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QByteArray>("code");
+        QTest::addColumn<QByteArray>("cause");
+        QTest::addColumn<QByteArray>("planned"); // empty: no plan is made
+
+        QTest::newRow("read-only folder") << "latin.ttf" << QByteArray("folder-failed")
+                                          << QByteArray("permission denied")
+                                          << QByteArray("folder-failed");
+        QTest::newRow("family name of 300 characters")
+            << "long_family.ttf" << QByteArray("folder-failed") << QByteArray("name too long")
+            << QByteArray("folder-failed");
+        QTest::newRow("a file in the way") << "latin.ttf" << QByteArray("blocked") << QByteArray()
+                                           << QByteArray("blocked");
+        QTest::newRow("family folder gone before the move, the font still there")
+            << "latin.ttf" << QByteArray("folder-failed") << QByteArray("no longer there")
+            << QByteArray("filed");
+        QTest::newRow("font gone before the move") << "latin.ttf" << QByteArray("gone")
+                                                   << QByteArray() << QByteArray("filed");
+        QTest::newRow("font filed by another process while the tool read it")
+            << "latin.ttf" << QByteArray("gone") << QByteArray() << QByteArray();
+    }
+    void moveFailures()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QByteArray, code);
+        QFETCH(QByteArray, cause);
+        QFETCH(QByteArray, planned);
+        const QByteArray tag = QTest::currentDataTag();
+        const QString font = place(fixture, QStringLiteral("font.ttf"));
+        const QString familyFolder = m_dir + QLatin1Char('/') + kLatin;
+        QByteArray spot = QFile::encodeName(kSpot);
+        QTemporaryDir tools;
+        QVERIFY(tools.isValid());
+
+        std::optional<ReachableByNobody> reachable;
+        std::optional<WithoutRootPrivileges> nobody;
+        if (tag == "read-only folder") {
+            if (geteuid() == 0) {
+                // Root writes anywhere: act as nobody, in a folder root owns.
+                reachable.emplace(QFile::encodeName(kSpot), FF_FIXTURES_DIR);
+                if (!reachable->whyNot().isEmpty())
+                    QSKIP(reachable->whyNot().constData());
+                spot = reachable->spot();
+                QVERIFY(::chmod(QFile::encodeName(m_dir).constData(), 0755) == 0);
+                nobody.emplace();
+                QVERIFY(nobody->dropped());
+            } else {
+                QVERIFY(::chmod(QFile::encodeName(m_dir).constData(), 0555) == 0);
+            }
+        }
+        if (tag == "a file in the way")
+            QVERIFY(write(familyFolder, "a file"));
+        if (tag.startsWith("font filed by another process")) {
+            spot = QFile::encodeName(tools.filePath(QStringLiteral("filing-spot")));
+            QVERIFY(write(QFile::decodeName(spot),
+                          "#!/bin/sh\nshift 2\nfor f; do\n  mkdir -p \"${f%/*}/Latin Sans\"\n"
+                          "  mv \"$f\" \"${f%/*}/Latin Sans/\"\n  " FF_SPOT_PATH " -t name=3 \"$f\"\n"
+                          "done\n"));
+            QVERIFY(::chmod(spot.constData(), 0755) == 0);
+        }
+
+        if (!planned.isEmpty()) {
+            const QStringList before = entries(m_dir);
+            const Filing::Outcome plan = fileOne(spot, QFile::encodeName(font), Filing::Mode::Plan);
+            QCOMPARE(Filing::CodeName(plan.code), planned);
+            if (planned == code)
+                QCOMPARE(Filing::CauseText(plan.detail), cause);
+            QCOMPARE(entries(m_dir), before);
+        }
+        if (tag.startsWith("family folder gone"))
+            Filing::SetBeforeMove([&](const QByteArray &) { QDir(m_dir).rmdir(kLatin); });
+        if (tag.startsWith("font gone"))
+            Filing::SetBeforeMove([&](const QByteArray &) { QFile::remove(font); });
+
+        const Filing::Outcome outcome = fileOne(spot, QFile::encodeName(font));
+        QCOMPARE(Filing::CodeName(outcome.code), code);
+        QCOMPARE(Filing::CauseText(outcome.detail), cause);
+        if (code != "gone") {
+            QCOMPARE(contents(font), contents(fixturePath(fixture)));
+            // A family folder made for nothing goes again.
+            QVERIFY(!QFileInfo(familyFolder).isDir());
+            QVERIFY(!outcome.createdFolder);
+        }
+    }
+
+    // The family folder exchanged for a link to a folder outside between the
+    // last check and the move: the font stays where it was, nothing reaches
+    // the outside, and the outcome says that a link holds the family's name.
+    void familyFolderSwappedForALink_data()
+    {
+        QTest::addColumn<bool>("folderThere");
+        QTest::newRow("folder made by the run") << false;
+        QTest::newRow("folder there before") << true;
+    }
+    void familyFolderSwappedForALink()
+    {
+        QFETCH(bool, folderThere);
+        QTemporaryDir outside;
+        QVERIFY(outside.isValid());
+        const QString tree = m_dir + QStringLiteral("/tree");
+        const QString font = place("latin.ttf", "latin.ttf", "tree");
+        if (folderThere)
+            QVERIFY(QDir(tree).mkdir(kLatin));
+        QVERIFY(QFile::link(outside.path(), tree + QStringLiteral("/swap")));
+        bool swapped = false;
+        Filing::SetBeforeMove([&](const QByteArray &) {
+            swapped = ::renameat2(AT_FDCWD, QFile::encodeName(tree + QStringLiteral("/swap")),
+                                  AT_FDCWD, QFile::encodeName(tree + QLatin1Char('/') + kLatin),
+                                  RENAME_EXCHANGE)
+                      == 0;
+        });
+
+        const Filing::Outcome outcome = fileOne(kSpot, font);
+        QVERIFY(swapped);
+        QCOMPARE(Filing::CodeName(outcome.code), "blocked");
+        QCOMPARE(contents(font), contents(fixturePath("latin.ttf")));
+        QCOMPARE(entries(outside.path()), QStringList());
+        QVERIFY(QFileInfo(tree + QLatin1Char('/') + kLatin).isSymLink());
+        QCOMPARE(entries(tree + QStringLiteral("/swap")), QStringList()); // the folder that was opened
     }
 
     // With a folder "AC" present, the name "AC/DC" must still not reach into it.
