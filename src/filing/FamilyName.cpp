@@ -85,7 +85,12 @@ bool IsFolderName(const QString &family)
 {
     if (family.isEmpty() || family == QLatin1String(".") || family == QLatin1String(".."))
         return false;
-    return !family.contains(QLatin1Char('/')) && !family.contains(QChar(u'\0'));
+    for (const QChar c : family) {
+        const char16_t u = c.unicode();
+        if (u == u'/' || u < 0x20 || (u >= 0x7f && u <= 0x9f))
+            return false;
+    }
+    return true;
 }
 
 } // namespace Filing

@@ -12,7 +12,9 @@ namespace Filing {
 QString ChooseFamilyName(const QByteArray &toolOutput);
 
 // Whether a decoded family name can be one folder next to the font, never a
-// path elsewhere: not empty, not "." or "..", no "/" and no NUL.
+// path elsewhere: not empty, not "." or "..", no "/", and no control
+// character (C0, DEL, C1), which would split a listing or rewrite a terminal
+// line. Spaces at either end are part of the name.
 bool IsFolderName(const QString &family);
 
 } // namespace Filing

@@ -158,6 +158,41 @@ private Q_SLOTS:
         QVERIFY(!anyCommandRan());
     }
 
+    // A control character in a family name would split a listing or rewrite
+    // a terminal line: such a font stays. Other characters, and spaces at
+    // either end, are part of the name.
+    void controlCharactersInNames_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QByteArray>("code");
+
+        QTest::newRow("newline U+000A") << "newline.ttf" << "New\nLine" << QByteArray("unsafe-name");
+        QTest::newRow("tab U+0009") << "tab.ttf" << "Tab\tName" << QByteArray("unsafe-name");
+        QTest::newRow("escape sequence U+001B") << "escape.ttf" << "Title\x1b]0;pwned\x07"
+                                                << QByteArray("unsafe-name");
+        QTest::newRow("delete U+007F") << "delete.ttf" << "Del\x7fName" << QByteArray("unsafe-name");
+        QTest::newRow("next line U+0085") << "c1.ttf" << "Next\u0085Line" << QByteArray("unsafe-name");
+        QTest::newRow("control sequence introducer U+009B")
+            << "csi.ttf" << "\u009b31mRed" << QByteArray("unsafe-name");
+        QTest::newRow("NUL U+0000") << "nul.ttf" << QStringLiteral("Nul%1Name").arg(QChar(0))
+                                    << QByteArray("unsafe-name");
+        QTest::newRow("no-break space U+00A0") << "no_break.ttf" << "No\u00a0Break"
+                                               << QByteArray("filed");
+        QTest::newRow("spaces at either end") << "spaced.ttf" << " Spaced " << QByteArray("filed");
+    }
+    void controlCharactersInNames()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QString, family);
+        QFETCH(QByteArray, code);
+        const QString font = place(fixture, fixture);
+        const Filing::Outcome outcome = fileOne(kSpot, font);
+        QCOMPARE(outcome.family, family);
+        QCOMPARE(Filing::CodeName(outcome.code), code);
+        QCOMPARE(entries(m_dir), code == "filed" ? QStringList{family} : QStringList{fixture});
+    }
+
     // A font that cannot be moved stays as it was, and the outcome says why:
     // one code, and the cause in words where the system gave one. The plan
     // foresees what the disk already shows.
