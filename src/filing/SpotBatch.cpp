@@ -1,12 +1,15 @@
 #include "SpotBatch.h"
 
+#include "NameTable.h"
 #include "ToolRun.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace Filing {
 
@@ -64,6 +67,22 @@ QByteArray separatorFont(const QByteArray &familyName)
 QByteArray argumentFor(const QByteArray &path)
 {
     return path.startsWith('/') ? path : QByteArrayLiteral("./") + path;
+}
+
+// The file's identity when it is a regular file whose naming records all lie
+// inside its naming table; otherwise an identity that is no regular file.
+Identity ownNamesOf(const QByteArray &path)
+{
+    // Non-blocking, so that a FIFO does not wait for a writer.
+    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    struct stat info;
+    Identity identity;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && NameRecordsInside(fd, info.st_size))
+        identity = Identity::FromStat(info);
+    ::close(fd);
+    return identity;
 }
 
 bool stopped(const std::atomic_bool *stop)
@@ -149,8 +168,9 @@ void SpotBatch::StartChunk(int from)
         const QByteArray &path = mPaths.at(index);
         if (!mMembers.isEmpty() && bytes + path.size() > mLimits.chunkArgumentBytes)
             break;
-        // Only regular files go into a run; anything else is run alone at its turn.
-        const Identity identity = Identity::Of(path);
+        // Only regular files whose names the tool reads from their own naming
+        // table go into a run; anything else is run alone at its turn.
+        const Identity identity = ownNamesOf(path);
         if (!identity.regular)
             continue;
         mMembers.append({index, identity});

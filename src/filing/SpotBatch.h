@@ -37,7 +37,9 @@ struct SpotLimits
 // random token, stands between every two fonts of a run, so each dump is
 // exactly what lies between two of its sections: a font that prints no
 // section, or several, or ends the run, is never taken for its neighbour.
-// A font whose run ended before its dump was complete is run alone.
+// A font whose run ended before its dump was complete is run alone, and so
+// is a font with a naming record outside its table (the tool would print an
+// earlier font's names for it).
 class SpotBatch
 {
 public:

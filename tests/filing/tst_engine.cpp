@@ -4,6 +4,7 @@
 #include "Engine.h"
 #include "FamilyName.h"
 #include "FontPaths.h"
+#include "NameTable.h"
 #include "SpotBatch.h"
 
 #include "../support/FileOne.h"
@@ -114,7 +115,8 @@ private Q_SLOTS:
         QList<QByteArray> set;
         for (const char *fixture : {"latin.ttf", "alpha.otf", "japanese.otf", "korean.ttf",
                                     "chinese_prc.ttf", "no_family.ttf", "empty_name.ttf", "comma.ttf",
-                                    "collection.ttf", "no_name_table.ttf", "two_name_tables.ttf"})
+                                    "collection.ttf", "no_name_table.ttf", "two_name_tables.ttf",
+                                    "alpha_long.ttf", "past_table.ttf"})
             set << place(fixture, fixture);
         for (const char *font : {"DejaVuSans.ttf", "DejaVuSerif-Bold.ttf", "DejaVuSansMono.ttf"})
             set << place(kDejaVu + font, font);
@@ -136,6 +138,25 @@ private Q_SLOTS:
         QCOMPARE(single.value(at("latin.ttf")).name, QStringLiteral("Latin Sans"));
         QVERIFY(!single.value(at("truncated0.ttf")).ok);
         QVERIFY(single.value(at("x.otf")).name.isEmpty());
+
+        // A font whose one family record points past its naming table, right
+        // after a font whose long record leaves "Alpha" all over the tool's
+        // buffer: it gives in a run what it gives alone, and so does its filing.
+        const QList<QByteArray> pair{at("alpha_long.ttf"), at("past_table.ttf")};
+        SpotBatch batch(kSpot, pair, SpotLimits(), nullptr);
+        for (int i = 0; i < pair.size(); ++i)
+            QCOMPARE(readingOf(batch.DumpOf(i, Identity::Of(pair[i]))).output,
+                     single.value(pair[i]).output);
+        QList<Outcome> planned;
+        Batch(kSpot).Run(pair, Mode::Plan, [&](int, const Outcome &o) { planned << o; });
+        QCOMPARE(planned.size(), 2);
+        QCOMPARE(planned[0].family, QStringLiteral("Alpha"));
+        for (int i = 0; i < pair.size(); ++i) {
+            const Outcome alone = fileOne(kSpot, pair[i], Mode::Plan);
+            QCOMPARE(CodeName(planned[i].code), CodeName(alone.code));
+            QCOMPARE(planned[i].family, alone.family);
+        }
+        QCOMPARE(CodeName(planned[1].code), "unsafe-name");
 
         QRandomGenerator random(20261212);
         for (const int chunk : {1, 2, 3, 5, 8, 64}) {
@@ -159,6 +180,34 @@ private Q_SLOTS:
         }
         QVERIFY(!QFile::exists(QStringLiteral("pwned")));
         QVERIFY(!QFile::exists(QStringLiteral("tick")));
+    }
+
+    // Which fonts a run may take: those whose names the tool reads from their
+    // own naming table. Every well-made font is one (else every font would
+    // run alone, slowly).
+    void nameRecordsInside_data()
+    {
+        QTest::addColumn<QByteArray>("font");
+        QTest::addColumn<bool>("inside");
+        for (const char *fixture : {"latin.ttf", "alpha.otf", "japanese.otf", "collection.ttf",
+                                    "no_name_table.ttf", "two_name_tables.ttf", "alpha_long.ttf"})
+            QTest::newRow(fixture) << kFixtures + '/' + fixture << true;
+        for (const char *font : {"DejaVuSans.ttf", "DejaVuSerif-Bold.ttf", "DejaVuSansMono.ttf"})
+            QTest::newRow(font) << kDejaVu + font << true;
+        QTest::newRow("a record past its table") << kFixtures + "/past_table.ttf" << false;
+        QTest::newRow("tables past the end of the file") << kFixtures + "/truncated.ttf" << false;
+        QTest::newRow("no font") << QByteArray(FF_SOURCE_DIR "/README.md") << false;
+    }
+    void nameRecordsInside()
+    {
+        QFETCH(QByteArray, font);
+        QFETCH(bool, inside);
+        const int fd = ::open(font.constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(fd >= 0);
+        struct stat info;
+        QVERIFY(::fstat(fd, &info) == 0);
+        QCOMPARE(NameRecordsInside(fd, info.st_size), inside);
+        ::close(fd);
     }
 
     void outcomeCodes_data()
