@@ -273,9 +273,12 @@ Dump SpotBatch::DumpOf(int index, const Identity &now)
             mChunkEnd = index;
             return DumpOf(index, now);
         }
-        if (next == Next::Ended)
+        // A run that ended, or ran out of time, may have held this font's
+        // dump back in its buffer while it failed on a later font: alone, the
+        // font shows whether it is the one that fails.
+        if (next == Next::Ended || next == Next::TimedOut)
             return Single(mSpot, path, mLimits, mStop);
-        return Dump{}; // too much output, or no end in time: the tool failed on it
+        return Dump{}; // too much output: the tool failed on it
     }
     // A font the tool passes over ("bad file") prints nothing, and its
     // failure shows only in the exit status of a run it ends; alone, it does.

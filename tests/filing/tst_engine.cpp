@@ -422,14 +422,25 @@ private Q_SLOTS:
     }
 
     // A tool that hangs on one font fails that font after the time limit, and
-    // nothing it started in the background outlives the run.
+    // nothing it started in the background outlives the run. The fonts before
+    // it are read again alone, so they are filed even when the tool held
+    // their output back (as spot's own buffer does when it writes to a pipe).
+    void hangingToolAndItsChildrenEnd_data()
+    {
+        QTest::addColumn<bool>("heldBack");
+        QTest::newRow("output as each font is read") << false;
+        QTest::newRow("output held back until the end") << true;
+    }
     void hangingToolAndItsChildrenEnd()
     {
+        QFETCH(bool, heldBack);
         const QByteArray tool = at("hanging-spot");
         const QByteArray pidFile = at("sleeper.pid");
+        const QByteArray held = at("held-$$");
         QVERIFY(writeTool(tool, "sleep 300 & echo $! > '" + pidFile + "'\nshift 2\nfor f; do\n"
                                 "  case \"$f\" in\n    *hang.ttf) sleep 300 ;;\n"
-                                "    *) " + kSpot + " -t name=3 \"$f\" ;;\n  esac\ndone\n"));
+                                "    *) " + kSpot + " -t name=3 \"$f\" ;;\n  esac\ndone"
+                                + (heldBack ? QByteArray(" > \"" + held + "\"; cat \"" + held + "\"\n") : QByteArray("\n"))));
         SpotLimits limits;
         limits.fontTimeoutMs = 700;
         QList<Outcome> outcomes;
