@@ -3,11 +3,14 @@
 #include "NameTable.h"
 #include "ToolRun.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 
+#include <cerrno>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -101,21 +104,33 @@ SpotBatch::SpotBatch(const QByteArray &spot, const QList<QByteArray> &paths, Spo
 SpotBatch::~SpotBatch()
 {
     EndChunk();
+    if (mSeparatorFd >= 0)
+        ::close(mSeparatorFd);
 }
 
 bool SpotBatch::MakeSeparator()
 {
-    if (!mFolder.isValid())
+    // Nameless, in memory (or, failing that, in the temporary folder), and
+    // closed with the batch: whatever ends the process, nothing stays behind.
+    mSeparatorFd = ::memfd_create("familyfiler-separator", MFD_CLOEXEC);
+    if (mSeparatorFd < 0)
+        mSeparatorFd = ::open(QFile::encodeName(QDir::tempPath()).constData(),
+                              O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (mSeparatorFd < 0)
         return false;
     const QByteArray token = QByteArray::number(QRandomGenerator::system()->generate64(), 16)
                              + QByteArray::number(QRandomGenerator::system()->generate64(), 16);
-    mSeparatorPath = QFile::encodeName(mFolder.path()) + "/separator.ttf";
-    QFile file(QFile::decodeName(mSeparatorPath));
-    if (!file.open(QIODevice::WriteOnly)
-        || file.write(separatorFont("familyfiler separator " + token)) < 0)
-        return false;
-    file.close();
-    const Dump own = Single(mSpot, mSeparatorPath, mLimits);
+    const QByteArray font = separatorFont("familyfiler separator " + token);
+    for (qsizetype done = 0; done < font.size();) {
+        const ssize_t wrote = ::write(mSeparatorFd, font.constData() + done, size_t(font.size() - done));
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0)
+            return false;
+        done += wrote;
+    }
+    mSeparatorPath = "/proc/self/fd/" + QByteArray::number(mSeparatorFd);
+    const Dump own = Single(mSpot, mSeparatorPath, mLimits, nullptr, mSeparatorFd);
     if (own.status != Dump::Status::Ok || !own.output.contains(token))
         return false;
     mMarker = own.output;
@@ -123,7 +138,7 @@ bool SpotBatch::MakeSeparator()
 }
 
 Dump SpotBatch::Single(const QByteArray &spot, const QByteArray &path, const SpotLimits &limits,
-                       const std::atomic_bool *stop)
+                       const std::atomic_bool *stop, int inheritedFd)
 {
     Dump dump;
     // A FIFO or a device would keep the tool waiting until its time limit;
@@ -132,7 +147,8 @@ Dump SpotBatch::Single(const QByteArray &spot, const QByteArray &path, const Spo
     if (::stat(path.constData(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode))
         return dump;
     Platform::ToolRun run;
-    if (!run.Start({spot, QByteArrayLiteral("-t"), QByteArrayLiteral("name=3"), argumentFor(path)}))
+    if (!run.Start({spot, QByteArrayLiteral("-t"), QByteArrayLiteral("name=3"), argumentFor(path)},
+                   inheritedFd >= 0 ? QList<int>{inheritedFd} : QList<int>{}))
         return dump;
     QElapsedTimer clock;
     clock.start();
@@ -181,7 +197,7 @@ void SpotBatch::StartChunk(int from)
     if (mMembers.isEmpty())
         return;
     mRun = std::make_unique<Platform::ToolRun>();
-    if (!mRun->Start(argv))
+    if (!mRun->Start(argv, {mSeparatorFd}))
         mRun.reset();
 }
 

@@ -4,7 +4,6 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QTemporaryDir>
 
 #include <atomic>
 #include <memory>
@@ -34,7 +33,8 @@ struct SpotLimits
 
 // Runs `spot -t name=3` over many fonts at a time and cuts its output into
 // one dump per font. A small font of our own, whose family name holds a
-// random token, stands between every two fonts of a run, so each dump is
+// random token, stands between every two fonts of a run (a file in memory
+// that the tool opens through /proc/self/fd, so that no kill leaves it behind), so each dump is
 // exactly what lies between two of its sections: a font that prints no
 // section, or several, or ends the run, is never taken for its neighbour.
 // A font whose run ended before its dump was complete is run alone, and so
@@ -52,9 +52,10 @@ public:
     // chunk started (`now`); otherwise the font is run alone.
     Dump DumpOf(int index, const Identity &now);
 
-    // One font alone, the way every dump must read.
+    // One font alone, the way every dump must read. `inheritedFd`: a
+    // descriptor the tool needs to read `path` (/proc/self/fd/N).
     static Dump Single(const QByteArray &spot, const QByteArray &path, const SpotLimits &limits,
-                       const std::atomic_bool *stop = nullptr);
+                       const std::atomic_bool *stop = nullptr, int inheritedFd = -1);
 
 private:
     struct Member
@@ -76,8 +77,8 @@ private:
     SpotLimits mLimits;
     const std::atomic_bool *mStop;
 
-    QTemporaryDir mFolder;
-    QByteArray mSeparatorPath;
+    int mSeparatorFd = -1;      // a file without a name: nothing is left behind
+    QByteArray mSeparatorPath;  // /proc/self/fd/N, as the tool opens it
     QByteArray mMarker; // the separator's own dump; empty: every font runs alone
     bool mSeparatorTried = false;
 

@@ -365,6 +365,37 @@ private Q_SLOTS:
         }
     }
 
+    // While a run is in hand nothing of it lies in the temporary folder, so a
+    // kill -9 at any moment leaves nothing behind; and still the tool reads
+    // many fonts in one run, the separator between them.
+    void nothingOfARunLiesOnDisk()
+    {
+        QTemporaryDir temporary;
+        QVERIFY(temporary.isValid());
+        const QByteArray oldTmp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(temporary.path()));
+        const QByteArray tool = at("counting-spot");
+        const QByteArray log = at("arguments.log");
+        QVERIFY(writeTool(tool, "echo \"$#\" >> '" + log + "'\nexec " + kSpot + " \"$@\"\n"));
+        QList<QByteArray> fonts;
+        for (int i = 0; i < 6; ++i)
+            fonts << place("latin.ttf", QByteArray::number(i) + ".ttf", "fonts");
+        QStringList leftThere;
+        const Summary summary =
+            Batch(tool).Run(fonts, Mode::File, [&](int, const Outcome &) {
+                leftThere << QDir(temporary.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot
+                                                              | QDir::Hidden | QDir::System);
+            });
+        if (oldTmp.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", oldTmp);
+        QCOMPARE(summary.count(Code::Filed), 6);
+        QCOMPARE(leftThere, QStringList());
+        // The separator's own run, then one run for all six fonts.
+        QCOMPARE(readAll(log), QByteArray("3\n14\n"));
+    }
+
     // Stopped, every font is either filed or exactly where it was.
     void stopLeavesOnlyWholeFonts()
     {

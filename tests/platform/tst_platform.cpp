@@ -9,7 +9,9 @@
 #include <QtTest>
 
 #include <csignal>
+#include <sys/mman.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace {
 
@@ -35,11 +37,11 @@ struct Ran
 
 // Reads a tool run to its end the way the engine does, cutting it off after
 // timeoutMs.
-Ran runToEnd(const QList<QByteArray> &argv, int timeoutMs = 60000)
+Ran runToEnd(const QList<QByteArray> &argv, int timeoutMs = 60000, const QList<int> &inherited = {})
 {
     Ran ran;
     Platform::ToolRun run;
-    ran.started = run.Start(argv);
+    ran.started = run.Start(argv, inherited);
     if (!ran.started)
         return ran;
     QElapsedTimer clock;
@@ -152,6 +154,27 @@ private Q_SLOTS:
         const Ran result = runToEnd({"/usr/bin/head", "-c", "3000000", "/dev/zero"});
         QCOMPARE(result.status, 0);
         QCOMPARE(result.output.size(), 3000000);
+    }
+
+    // A descriptor handed on keeps its number in the tool, which can open it
+    // as /proc/self/fd/N; the others of ours (close-on-exec) never reach it.
+    void onlyHandedOnDescriptorsReachTheTool()
+    {
+        const int handed = ::memfd_create("handed", MFD_CLOEXEC);
+        const int kept = ::memfd_create("kept", MFD_CLOEXEC);
+        QVERIFY(handed >= 0 && kept >= 0);
+        QCOMPARE(::write(handed, "handed on\n", 10), ssize_t(10));
+        QCOMPARE(::write(kept, "kept\n", 5), ssize_t(5));
+        const Ran read = runToEnd({"/bin/cat", "/proc/self/fd/" + QByteArray::number(handed)},
+                                  60000, {handed});
+        QCOMPARE(read.status, 0);
+        QCOMPARE(read.output, QByteArray("handed on\n"));
+        const Ran refused = runToEnd({"/bin/cat", "/proc/self/fd/" + QByteArray::number(kept)},
+                                     60000, {handed});
+        QVERIFY(refused.status != 0);
+        QCOMPARE(refused.output, QByteArray());
+        ::close(handed);
+        ::close(kept);
     }
 
     // A run that ends normally takes what it left in the background with it.
