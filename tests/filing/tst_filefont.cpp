@@ -273,6 +273,7 @@ private Q_SLOTS:
             Filing::SetBeforeMove([&](const QByteArray &) { QFile::remove(font); });
 
         const Filing::Outcome outcome = fileOne(spot, QFile::encodeName(font));
+        nobody.reset();
         QCOMPARE(Filing::CodeName(outcome.code), code);
         QCOMPARE(Filing::CauseText(outcome.detail), cause);
         if (code != "gone") {
