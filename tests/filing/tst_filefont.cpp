@@ -209,6 +209,9 @@ private Q_SLOTS:
         QTest::newRow("family name of 300 characters")
             << "long_family.ttf" << QByteArray("folder-failed") << QByteArray("name too long")
             << QByteArray("folder-failed");
+        QTest::newRow("new path longer than PATH_MAX")
+            << "latin.ttf" << QByteArray("folder-failed") << QByteArray("name too long")
+            << QByteArray("folder-failed");
         QTest::newRow("a file in the way") << "latin.ttf" << QByteArray("blocked") << QByteArray()
                                            << QByteArray("blocked");
         QTest::newRow("family folder gone before the move, the font still there")
@@ -226,8 +229,17 @@ private Q_SLOTS:
         QFETCH(QByteArray, cause);
         QFETCH(QByteArray, planned);
         const QByteArray tag = QTest::currentDataTag();
-        const QString font = place(fixture, QStringLiteral("font.ttf"));
-        const QString familyFolder = m_dir + QLatin1Char('/') + kLatin;
+        // The font's own path fits (4089 bytes), its path once filed would not.
+        QString deep;
+        if (tag == "new path longer than PATH_MAX") {
+            while (m_dir.size() + deep.size() < 4080 - 60)
+                deep += QLatin1Char('/') + QString(50, QLatin1Char('d'));
+            deep = deep.mid(1) + QLatin1Char('/')
+                   + QString(4080 - m_dir.size() - deep.size() - 1, QLatin1Char('e'));
+        }
+        const QString font = place(fixture, QStringLiteral("font.ttf"), deep);
+        QCOMPARE(tag == "new path longer than PATH_MAX", font.size() == 4089);
+        const QString familyFolder = QFileInfo(font).path() + QLatin1Char('/') + kLatin;
         QByteArray spot = QFile::encodeName(kSpot);
         QTemporaryDir tools;
         QVERIFY(tools.isValid());
@@ -260,12 +272,12 @@ private Q_SLOTS:
         }
 
         if (!planned.isEmpty()) {
-            const QStringList before = entries(m_dir);
+            const QStringList before = entries(QFileInfo(font).path());
             const Filing::Outcome plan = fileOne(spot, QFile::encodeName(font), Filing::Mode::Plan);
             QCOMPARE(Filing::CodeName(plan.code), planned);
             if (planned == code)
                 QCOMPARE(Filing::CauseText(plan.detail), cause);
-            QCOMPARE(entries(m_dir), before);
+            QCOMPARE(entries(QFileInfo(font).path()), before);
         }
         if (tag.startsWith("family folder gone"))
             Filing::SetBeforeMove([&](const QByteArray &) { QDir(m_dir).rmdir(kLatin); });
