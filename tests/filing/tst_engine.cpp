@@ -280,6 +280,18 @@ private Q_SLOTS:
         QCOMPARE(after.keys(), treeAfter);
         if (!IsSuccess(outcome.code))
             QCOMPARE(after, before); // kept means untouched, byte for byte
+        // What undoing the move needs: the file that moved, and the folder made for it.
+        if (outcome.code == Code::Filed) {
+            const Identity moved = Identity::Of(outcome.newPath);
+            QVERIFY(outcome.file.sameFile(moved));
+            QCOMPARE(outcome.file.size, moved.size);
+            QCOMPARE(outcome.file.modifiedNs, moved.modifiedNs);
+            QVERIFY(outcome.createdFolder);
+            QVERIFY(outcome.madeFolder.sameFile(Identity::Of(FolderOf(outcome.newPath))));
+        } else {
+            QVERIFY(!outcome.createdFolder);
+            QVERIFY(!outcome.madeFolder.exists);
+        }
     }
 
     // A move refused in a shared sticky folder keeps the font, and the family
