@@ -107,19 +107,19 @@
         <translation>フォントを移動できませんでした</translation>
     </message>
     <message>
-        <source>kReasonFolderFailed</source>
-        <extracomment>English: The family folder could not be made or opened</extracomment>
-        <translation>ファミリーのフォルダを作成できないか、開けませんでした</translation>
-    </message>
-    <message>
         <source>kReasonLink</source>
-        <extracomment>English: A symbolic link is never moved or followed</extracomment>
-        <translation>シンボリックリンクは移動せず、たどりません</translation>
+        <extracomment>English: A symbolic link: not followed, not moved</extracomment>
+        <translation>シンボリックリンクです（たどらず、移動しません）</translation>
     </message>
     <message>
         <source>kReasonUnreadable</source>
         <extracomment>English: Could not be read</extracomment>
         <translation>読み取れませんでした</translation>
+    </message>
+    <message>
+        <source>kReasonFolderFailed</source>
+        <extracomment>English: The family folder could not be made or opened</extracomment>
+        <translation>ファミリーのフォルダを作成できないか、開けませんでした</translation>
     </message>
     <message>
         <source>kCauseReadOnly</source>

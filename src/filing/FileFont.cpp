@@ -58,10 +58,11 @@ bool stillThere(const QByteArray &path, const Identity &dumped)
     return Identity::Of(path).sameFile(dumped);
 }
 
-Outcome &kept(Outcome &outcome, Code code, int detail = 0)
+Outcome &kept(Outcome &outcome, Code code, int error = 0)
 {
     outcome.code = code;
-    outcome.detail = detail;
+    outcome.error = error;
+    outcome.detail = QString::fromUtf8(CauseText(error));
     return outcome;
 }
 
@@ -104,7 +105,7 @@ Outcome FileFont(const QByteArray &path, const Dump &dump, const Identity &dumpe
     const Folder folder(::open(parent.constData(), kFolderFlags));
     if (!folder.isOpen())
         return kept(outcome, stillThere(path, dumped) ? Code::MoveFailed : Code::Gone, errno);
-    outcome.file = Identity::At(folder.fd(), name.constData());
+    outcome.file = Identity::At(folder.fd(), name);
     if (!outcome.file.regular || !outcome.file.sameFile(dumped))
         return kept(outcome, Code::Gone);
 
@@ -146,7 +147,7 @@ Outcome FileFont(const QByteArray &path, const Dump &dump, const Identity &dumpe
             return;
         struct stat now;
         const bool removed = (::fstat(familyFolder.fd(), &now) == 0 && now.st_nlink == 0)
-                             || (Identity::At(folder.fd(), family.constData()).sameFile(familyId)
+                             || (Identity::At(folder.fd(), family).sameFile(familyId)
                                  && ::unlinkat(folder.fd(), family.constData(), AT_REMOVEDIR) == 0);
         if (removed) {
             outcome.createdFolder = false;
@@ -155,7 +156,7 @@ Outcome FileFont(const QByteArray &path, const Dump &dump, const Identity &dumpe
     };
 
     if (mode == Mode::Plan) {
-        if (Identity::At(familyFolder.fd(), name.constData()).exists)
+        if (Identity::At(familyFolder.fd(), name).exists)
             return kept(outcome, Code::Exists);
         int refused = refusesEntries(folder.fd());
         if (!refused)
@@ -165,12 +166,11 @@ Outcome FileFont(const QByteArray &path, const Dump &dump, const Identity &dumpe
 
     if (beforeMove)
         beforeMove(path);
-    const int error = MoveNoReplaceAt(folder.fd(), name.constData(), familyFolder.fd(),
-                                      name.constData());
+    const int error = MoveNoReplaceAt(folder.fd(), name, familyFolder.fd(), name);
     if (error != 0) {
         removeMadeFolder();
         // Look again: only a font that is itself no longer there is gone.
-        if (!Identity::At(folder.fd(), name.constData()).sameFile(outcome.file))
+        if (!Identity::At(folder.fd(), name).sameFile(outcome.file))
             return kept(outcome, Code::Gone);
         if (error == EEXIST)
             return kept(outcome, Code::Exists);
@@ -183,12 +183,11 @@ Outcome FileFont(const QByteArray &path, const Dump &dump, const Identity &dumpe
     // The move went to the folder that was opened. Its name must still lead
     // there, and what moved must be the font that was checked; otherwise the
     // font goes back to where it was.
-    const Identity nowNamed = Identity::At(folder.fd(), family.constData());
-    const bool fontMoved = Identity::At(familyFolder.fd(), name.constData()).sameFile(outcome.file);
+    const Identity nowNamed = Identity::At(folder.fd(), family);
+    const bool fontMoved = Identity::At(familyFolder.fd(), name).sameFile(outcome.file);
     if (fontMoved && nowNamed.sameFile(familyId))
         return kept(outcome, Code::Filed);
-    const int back = MoveNoReplaceAt(familyFolder.fd(), name.constData(), folder.fd(),
-                                     name.constData());
+    const int back = MoveNoReplaceAt(familyFolder.fd(), name, folder.fd(), name);
     if (back != 0)
         return kept(outcome, Code::MoveFailed, back);
     removeMadeFolder();

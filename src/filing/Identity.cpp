@@ -21,13 +21,13 @@ Identity Identity::FromStat(const struct stat &info)
 
 Identity Identity::Of(const QByteArray &path)
 {
-    return At(AT_FDCWD, path.constData());
+    return At(AT_FDCWD, path);
 }
 
-Identity Identity::At(int folderFd, const char *name)
+Identity Identity::At(int folder, const QByteArray &name)
 {
     struct stat info;
-    if (::fstatat(folderFd, name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+    if (::fstatat(folder, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
         return {};
     return FromStat(info);
 }

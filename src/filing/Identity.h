@@ -22,8 +22,8 @@ struct Identity
     qint64 modifiedNs = 0;
 
     static Identity Of(const QByteArray &path);
-    // The entry `name` in the folder `folderFd`, not following a link.
-    static Identity At(int folderFd, const char *name);
+    // `name` in the folder open as `folder`, the link itself if it is one.
+    static Identity At(int folder, const QByteArray &name);
     static Identity FromStat(const struct stat &info);
 
     // The same file (device and inode), whatever its content now.

@@ -9,34 +9,37 @@
 
 namespace Filing {
 
-int MoveNoReplaceAt(int fromFd, const char *from, int toFd, const char *to)
+int MoveNoReplace(const QByteArray &source, const QByteArray &target)
 {
+    return MoveNoReplaceAt(AT_FDCWD, source, AT_FDCWD, target);
+}
+
+int MoveNoReplaceAt(int fromFolder, const QByteArray &fromName, int toFolder,
+                    const QByteArray &toName)
+{
+    const char *from = fromName.constData();
+    const char *to = toName.constData();
     // renameat2 refuses an existing target atomically; a file system without
     // it gets link + unlink, which refuses too, and only then a checked rename.
-    if (::renameat2(fromFd, from, toFd, to, RENAME_NOREPLACE) == 0)
+    if (::renameat2(fromFolder, from, toFolder, to, RENAME_NOREPLACE) == 0)
         return 0;
     if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
         return errno;
-    if (::linkat(fromFd, from, toFd, to, 0) == 0) {
-        if (::unlinkat(fromFd, from, 0) == 0)
+    if (::linkat(fromFolder, from, toFolder, to, 0) == 0) {
+        if (::unlinkat(fromFolder, from, 0) == 0)
             return 0;
         const int error = errno;
-        ::unlinkat(toFd, to, 0);
+        ::unlinkat(toFolder, to, 0);
         return error;
     }
     if (errno != EPERM && errno != EMLINK && errno != EXDEV)
         return errno;
     struct stat existing;
-    if (::fstatat(toFd, to, &existing, AT_SYMLINK_NOFOLLOW) == 0)
+    if (::fstatat(toFolder, to, &existing, AT_SYMLINK_NOFOLLOW) == 0)
         return EEXIST;
     if (errno != ENOENT)
         return errno;
-    return ::renameat(fromFd, from, toFd, to) == 0 ? 0 : errno;
-}
-
-int MoveNoReplace(const QByteArray &from, const QByteArray &to)
-{
-    return MoveNoReplaceAt(AT_FDCWD, from.constData(), AT_FDCWD, to.constData());
+    return ::renameat(fromFolder, from, toFolder, to) == 0 ? 0 : errno;
 }
 
 QList<bool> PutBack(const QList<Move> &moves)

@@ -5,12 +5,13 @@
 
 namespace Filing {
 
-// Moves the entry `from` of the folder `fromFd` to `to` in the folder `toFd`
-// (AT_FDCWD: paths) without ever replacing what is at `to` and without
-// following a link. Returns 0, or the errno that says why not (EEXIST when
-// something is in the way).
-int MoveNoReplaceAt(int fromFd, const char *from, int toFd, const char *to);
+// Moves `from` to `to` without ever replacing what is at `to`. Returns 0, or
+// the errno that says why not (EEXIST when something is in the way).
 int MoveNoReplace(const QByteArray &from, const QByteArray &to);
+// The same between names in folders open as directory handles (AT_FDCWD for
+// the current folder); no link on the way is followed.
+int MoveNoReplaceAt(int fromFolder, const QByteArray &fromName, int toFolder,
+                    const QByteArray &toName);
 
 // One font a run filed: where it was, where it went, and whether the run made
 // its family folder.

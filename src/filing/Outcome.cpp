@@ -26,19 +26,19 @@ const char *CodeName(Code code)
         return "exists";
     case Code::MoveFailed:
         return "move-failed";
-    case Code::FolderFailed:
-        return "folder-failed";
     case Code::Link:
         return "link";
     case Code::Unreadable:
         return "unreadable";
+    case Code::FolderFailed:
+        return "folder-failed";
     }
     return "";
 }
 
-QByteArray CauseText(int detail)
+QByteArray CauseText(int error)
 {
-    switch (detail) {
+    switch (error) {
     case 0:
         return {};
     case EROFS:
@@ -55,9 +55,9 @@ QByteArray CauseText(int detail)
         return "no longer there";
     }
     // The system's English words, whatever the locale.
-    const char *words = ::strerrordesc_np(detail);
+    const char *words = ::strerrordesc_np(error);
     if (!words)
-        return "error " + QByteArray::number(detail);
+        return "error " + QByteArray::number(error);
     QByteArray text(words);
     text[0] = char(std::tolower(uchar(text[0])));
     return text;

@@ -26,21 +26,20 @@ enum class Code {
     UnsafeName,   // the family's name cannot be one folder
     Blocked,      // something that is not a folder has the family's name
     Exists,       // a file of that name is already in the family folder
-    MoveFailed,   // the move itself failed (detail: why)
-    FolderFailed, // the family folder could not be made or opened (detail: why)
-    Link,         // a symbolic link: never moved, never followed
-    Unreadable,   // a folder or file that could not be read
+    MoveFailed,   // the move itself failed (error: why)
+    Link,         // a symbolic link was named: never followed, never moved
+    Unreadable,   // a folder or file that could not be read (or a path too long to reach)
+    FolderFailed, // the family folder could not be made or opened (error: why)
 };
-constexpr int kCodeCount = int(Code::Unreadable) + 1;
+constexpr int kCodeCount = int(Code::FolderFailed) + 1;
 
 // "filed", "already-filed", "gone", "tool-failed", "no-name", "unsafe-name",
-// "blocked", "exists", "move-failed", "folder-failed", "link", "unreadable".
+// "blocked", "exists", "move-failed", "link", "unreadable", "folder-failed".
 const char *CodeName(Code code);
 
-// The cause an Outcome's detail stands for, in English words ("read-only file
-// system", "permission denied", "name too long", "no space left", ...); empty
-// for 0.
-QByteArray CauseText(int detail);
+// The cause an errno stands for, in English words ("read-only file system",
+// "permission denied", "name too long", "no space left", ...); empty for 0.
+QByteArray CauseText(int error);
 
 // Filed and already filed count as success; everything else kept the font.
 inline bool IsSuccess(Code code)
@@ -54,7 +53,8 @@ struct Outcome
     QByteArray path;    // where the font was when its turn came
     QByteArray newPath; // filed: where it is now (planned: would be); already filed: where it is
     QString family;     // the decoded family name, once one was chosen
-    int detail = 0;     // folder-failed, move-failed: the errno behind it (a plan's: foreseen)
+    QString detail;     // the cause in words, when the code alone does not say it
+    int error = 0;      // folder-failed, move-failed: the errno behind it (a plan's: foreseen)
     bool createdFolder = false; // this run made the family folder
     bool planned = false;       // a dry run: nothing was changed
     Identity file;       // the font as checked before its move

@@ -50,9 +50,9 @@ FF_TEXT(Localized, kReasonUnsafeName, "The family name cannot be a folder name")
 FF_TEXT(Localized, kReasonBlocked, "Something that is not a folder has the family's name")
 FF_TEXT(Localized, kReasonExists, "A file of this name is already in the family folder")
 FF_TEXT(Localized, kReasonMoveFailed, "The font could not be moved")
-FF_TEXT(Localized, kReasonFolderFailed, "The family folder could not be made or opened")
-FF_TEXT(Localized, kReasonLink, "A symbolic link is never moved or followed")
+FF_TEXT(Localized, kReasonLink, "A symbolic link: not followed, not moved")
 FF_TEXT(Localized, kReasonUnreadable, "Could not be read")
+FF_TEXT(Localized, kReasonFolderFailed, "The family folder could not be made or opened")
 FF_TEXT(Localized, kCauseReadOnly, "read-only file system")
 FF_TEXT(Localized, kCausePermission, "permission denied")
 FF_TEXT(Localized, kCauseNameTooLong, "name too long")
@@ -90,9 +90,9 @@ QString NotFiledCount(int n)
     return kNotFiledCount().arg(Number(n));
 }
 
-QString Cause(int detail)
+QString Cause(int error)
 {
-    switch (detail) {
+    switch (error) {
     case 0:
         return {};
     case EROFS:
@@ -108,11 +108,11 @@ QString Cause(int detail)
     case ENOENT:
         return kCauseNoLongerThere();
     }
-    return QString::fromLocal8Bit(std::strerror(detail));
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
-QString WithCause(const QString &reason, int detail)
+QString WithCause(const QString &reason, int error)
 {
-    return detail ? kWithCause().arg(reason, Cause(detail)) : reason;
+    return error ? kWithCause().arg(reason, Cause(error)) : reason;
 }
 } // namespace Localized

@@ -43,9 +43,9 @@ QString kReasonUnsafeName();
 QString kReasonBlocked();
 QString kReasonExists();
 QString kReasonMoveFailed();
-QString kReasonFolderFailed();
 QString kReasonLink();
 QString kReasonUnreadable();
+QString kReasonFolderFailed();
 // Why a folder or a move failed, after the reason.
 QString kCauseReadOnly();
 QString kCausePermission();
@@ -69,8 +69,8 @@ QString kFontFiles();     // the file dialog's filter name
 QString Number(int n);
 QString FiledCount(int n);
 QString NotFiledCount(int n);
-// The words for an outcome's detail (an errno); empty for 0.
-QString Cause(int detail);
-// The reason, followed by the detail's words when there is one.
-QString WithCause(const QString &reason, int detail);
+// The words for an outcome's error (an errno); empty for 0.
+QString Cause(int error);
+// The reason, followed by the error's words when there is one.
+QString WithCause(const QString &reason, int error);
 } // namespace Localized

@@ -434,12 +434,12 @@ QString reasonFor(Filing::Code code)
         return Localized::kReasonExists();
     case Filing::Code::MoveFailed:
         return Localized::kReasonMoveFailed();
-    case Filing::Code::FolderFailed:
-        return Localized::kReasonFolderFailed();
     case Filing::Code::Link:
         return Localized::kReasonLink();
     case Filing::Code::Unreadable:
         return Localized::kReasonUnreadable();
+    case Filing::Code::FolderFailed:
+        return Localized::kReasonFolderFailed();
     }
     return {};
 }
@@ -456,7 +456,7 @@ myListBox::RowOutcome rowOutcomeOf(const Filing::Outcome &outcome)
         return row;
     }
     row.warning = true;
-    row.note = Localized::WithCause(reasonFor(outcome.code), outcome.detail);
+    row.note = Localized::WithCause(reasonFor(outcome.code), outcome.error);
     row.reason = row.note;
     return row;
 }

@@ -64,9 +64,9 @@ const QList<Text> &allTexts()
         {"Localized.kReasonBlocked", Localized::kReasonBlocked, "Something that is not a folder has the family's name"},
         {"Localized.kReasonExists", Localized::kReasonExists, "A file of this name is already in the family folder"},
         {"Localized.kReasonMoveFailed", Localized::kReasonMoveFailed, "The font could not be moved"},
-        {"Localized.kReasonFolderFailed", Localized::kReasonFolderFailed, "The family folder could not be made or opened"},
-        {"Localized.kReasonLink", Localized::kReasonLink, "A symbolic link is never moved or followed"},
+        {"Localized.kReasonLink", Localized::kReasonLink, "A symbolic link: not followed, not moved"},
         {"Localized.kReasonUnreadable", Localized::kReasonUnreadable, "Could not be read"},
+        {"Localized.kReasonFolderFailed", Localized::kReasonFolderFailed, "The family folder could not be made or opened"},
         {"Localized.kCauseReadOnly", Localized::kCauseReadOnly, "read-only file system"},
         {"Localized.kCausePermission", Localized::kCausePermission, "permission denied"},
         {"Localized.kCauseNameTooLong", Localized::kCauseNameTooLong, "name too long"},
@@ -149,8 +149,8 @@ void TestTexts::englishWithoutTranslations()
         QCOMPARE(text.read(), QString::fromUtf8(text.english));
     QCOMPARE(App::AboutCaption(QStringLiteral("familyfiler")), QStringLiteral("About familyfiler"));
     // The window names each cause in the words the command-line tool uses.
-    for (const int detail : {EROFS, EACCES, EPERM, ENAMETOOLONG, ENOSPC, EDQUOT, ENOENT})
-        QCOMPARE(Localized::Cause(detail), QString::fromUtf8(Filing::CauseText(detail)));
+    for (const int error : {EROFS, EACCES, EPERM, ENAMETOOLONG, ENOSPC, EDQUOT, ENOENT})
+        QCOMPARE(Localized::Cause(error), QString::fromUtf8(Filing::CauseText(error)));
     QCOMPARE(Localized::WithCause(QStringLiteral("Not moved"), ENAMETOOLONG),
              QStringLiteral("Not moved: name too long"));
     QCOMPARE(Localized::WithCause(QStringLiteral("Not moved"), 0), QStringLiteral("Not moved"));

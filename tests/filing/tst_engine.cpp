@@ -313,7 +313,7 @@ private Q_SLOTS:
             outcome = fileOne(reachable.spot(), font);
         }
         QCOMPARE(CodeName(outcome.code), "move-failed");
-        QCOMPARE(CauseText(outcome.detail), "permission denied");
+        QCOMPARE(outcome.detail, QStringLiteral("permission denied"));
         QVERIFY(!outcome.createdFolder);
         QCOMPARE(tree().keys(), QByteArrayList{"font.ttf"});
         QCOMPARE(readAll(font), readAll(kFixtures + "/latin.ttf"));

@@ -276,7 +276,7 @@ private Q_SLOTS:
             const Filing::Outcome plan = fileOne(spot, QFile::encodeName(font), Filing::Mode::Plan);
             QCOMPARE(Filing::CodeName(plan.code), planned);
             if (planned == code)
-                QCOMPARE(Filing::CauseText(plan.detail), cause);
+                QCOMPARE(plan.detail.toUtf8(), cause);
             QCOMPARE(entries(QFileInfo(font).path()), before);
         }
         if (tag.startsWith("family folder gone"))
@@ -287,7 +287,7 @@ private Q_SLOTS:
         const Filing::Outcome outcome = fileOne(spot, QFile::encodeName(font));
         nobody.reset();
         QCOMPARE(Filing::CodeName(outcome.code), code);
-        QCOMPARE(Filing::CauseText(outcome.detail), cause);
+        QCOMPARE(outcome.detail.toUtf8(), cause);
         if (code != "gone") {
             QCOMPARE(contents(font), contents(fixturePath(fixture)));
             // A family folder made for nothing goes again.
