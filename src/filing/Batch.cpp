@@ -12,6 +12,7 @@ Summary Batch::Run(const QList<QByteArray> &paths, Mode mode, const OnOutcome &o
     Summary summary;
     summary.total = int(paths.size());
     SpotBatch spot(mSpot, paths, mLimits, stop);
+    FileFont fileFont;
     for (int i = 0; i < paths.size(); ++i) {
         if (stop && stop->load()) {
             summary.stopped = true;
@@ -31,7 +32,7 @@ Summary Batch::Run(const QList<QByteArray> &paths, Mode mode, const OnOutcome &o
                 summary.stopped = true;
                 break;
             }
-            outcome = FileFont(path, dump, now, mode);
+            outcome = fileFont(path, dump, now, mode);
         }
         summary.add(outcome.code);
         if (onOutcome)

@@ -17,39 +17,13 @@ namespace {
 
 BeforeMove beforeMove;
 
-// A folder handle, closed when it goes.
-class Folder
-{
-public:
-    explicit Folder(int fd = -1) : mFd(fd) {}
-    Folder(const Folder &) = delete;
-    Folder &operator=(const Folder &) = delete;
-    ~Folder()
-    {
-        if (mFd >= 0)
-            ::close(mFd);
-    }
-    Folder &operator=(int fd)
-    {
-        if (mFd >= 0)
-            ::close(mFd);
-        mFd = fd;
-        return *this;
-    }
-    int fd() const { return mFd; }
-    bool isOpen() const { return mFd >= 0; }
-
-private:
-    int mFd;
-};
-
 constexpr int kFolderFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
 
 // 0 when the folder takes new entries (as far as permissions and a read-only
 // mount tell), else the errno that says why not.
-int refusesEntries(int folderFd)
+int refusesEntries(int folder)
 {
-    return ::faccessat(folderFd, ".", W_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno;
+    return ::faccessat(folder, ".", W_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno;
 }
 
 // Whether `path` still holds the font that was dumped.
@@ -66,6 +40,13 @@ Outcome &kept(Outcome &outcome, Code code, int error = 0)
     return outcome;
 }
 
+void closeFd(int &fd)
+{
+    if (fd >= 0)
+        ::close(fd);
+    fd = -1;
+}
+
 } // namespace
 
 void SetBeforeMove(BeforeMove hook)
@@ -73,7 +54,81 @@ void SetBeforeMove(BeforeMove hook)
     beforeMove = std::move(hook);
 }
 
-Outcome FileFont(const QByteArray &path, const Dump &dump, const Identity &dumped, Mode mode)
+FileFont::~FileFont()
+{
+    CloseFamilyFolder();
+    closeFd(mFolder);
+}
+
+bool FileFont::OpenFolder(const QByteArray &parent, bool fresh)
+{
+    if (!fresh && mFolder >= 0 && mParent == parent)
+        return true;
+    CloseFamilyFolder();
+    closeFd(mFolder);
+    mParent = parent;
+    mFolder = ::open(parent.constData(), kFolderFlags);
+    return mFolder >= 0;
+}
+
+void FileFont::CloseFamilyFolder()
+{
+    closeFd(mFamilyFolder);
+    mFamily.clear();
+    mFamilyId = {};
+}
+
+// The family folder inside mFolder, opened (made first, when a run needs it)
+// without following a link; kept open while its name still leads to it.
+// False when that settles the font's outcome (written into `outcome`).
+bool FileFont::OpenFamilyFolder(const QByteArray &family, Mode mode, Outcome &outcome)
+{
+    if (mFamilyFolder >= 0 && mFamily == family
+        && Identity::At(mFolder, family).sameFile(mFamilyId))
+        return true;
+    CloseFamilyFolder();
+    int fd = ::openat(mFolder, family.constData(), kFolderFlags | O_NOFOLLOW);
+    if (fd < 0 && errno == ENOENT) {
+        if (mode == Mode::Plan) {
+            const int refused = refusesEntries(mFolder);
+            kept(outcome, refused ? Code::FolderFailed : Code::Filed, refused);
+            return false;
+        }
+        if (::mkdirat(mFolder, family.constData(), 0777) == 0) {
+            outcome.createdFolder = true;
+        } else if (errno != EEXIST) { // made by someone else just now is as good as there
+            kept(outcome, Code::FolderFailed, errno);
+            return false;
+        }
+        fd = ::openat(mFolder, family.constData(), kFolderFlags | O_NOFOLLOW);
+        if (fd < 0)
+            outcome.createdFolder = false; // whatever holds the name now is not ours
+    }
+    struct stat info;
+    if (fd >= 0 && ::fstat(fd, &info) != 0) {
+        const int error = errno;
+        ::close(fd);
+        fd = -1;
+        errno = error;
+    }
+    if (fd < 0) {
+        // A link of the family's name may lead anywhere; the font stays in its folder.
+        if (errno == ENOTDIR || errno == ELOOP)
+            kept(outcome, Code::Blocked);
+        else
+            kept(outcome, Code::FolderFailed, errno);
+        return false;
+    }
+    mFamilyFolder = fd;
+    mFamily = family;
+    mFamilyId = Identity::FromStat(info);
+    if (outcome.createdFolder)
+        outcome.madeFolder = mFamilyId;
+    return true;
+}
+
+Outcome FileFont::operator()(const QByteArray &path, const Dump &dump, const Identity &dumped,
+                             Mode mode)
 {
     Outcome outcome;
     outcome.path = path;
@@ -95,50 +150,26 @@ Outcome FileFont(const QByteArray &path, const Dump &dump, const Identity &dumpe
         outcome.newPath = path;
         return outcome;
     }
-    const QByteArray folderPath = (parent == "/" ? QByteArray() : parent) + '/' + family;
-    outcome.newPath = folderPath + '/' + name;
+    outcome.newPath = (parent == "/" ? QByteArray() : parent) + '/' + family + '/' + name;
     // Foreseen alike by a plan and a run: a font no path can reach again.
     if (family.size() > NAME_MAX || outcome.newPath.size() >= PATH_MAX)
         return kept(outcome, Code::FolderFailed, ENAMETOOLONG);
 
-    // The font's own folder, opened once; every later step is relative to it.
-    const Folder folder(::open(parent.constData(), kFolderFlags));
-    if (!folder.isOpen())
+    // The font's own folder; every later step is relative to it. One kept
+    // open from an earlier font must still hold this font, or it is opened anew.
+    if (!OpenFolder(parent, false))
         return kept(outcome, stillThere(path, dumped) ? Code::MoveFailed : Code::Gone, errno);
-    outcome.file = Identity::At(folder.fd(), name);
+    outcome.file = Identity::At(mFolder, name);
+    if (!outcome.file.sameFile(dumped)) {
+        if (!OpenFolder(parent, true))
+            return kept(outcome, stillThere(path, dumped) ? Code::MoveFailed : Code::Gone, errno);
+        outcome.file = Identity::At(mFolder, name);
+    }
     if (!outcome.file.regular || !outcome.file.sameFile(dumped))
         return kept(outcome, Code::Gone);
 
-    Folder familyFolder(::openat(folder.fd(), family.constData(), kFolderFlags | O_NOFOLLOW));
-    if (!familyFolder.isOpen()) {
-        const int error = errno;
-        // A link of the family's name may lead anywhere; the font stays in its folder.
-        if (error == ENOTDIR || error == ELOOP)
-            return kept(outcome, Code::Blocked);
-        if (error != ENOENT)
-            return kept(outcome, Code::FolderFailed, error);
-        if (mode == Mode::Plan) {
-            const int refused = refusesEntries(folder.fd());
-            return refused ? kept(outcome, Code::FolderFailed, refused) : kept(outcome, Code::Filed);
-        }
-        if (::mkdirat(folder.fd(), family.constData(), 0777) == 0)
-            outcome.createdFolder = true;
-        else if (errno != EEXIST) // made by someone else just now is as good as there
-            return kept(outcome, Code::FolderFailed, errno);
-        familyFolder = ::openat(folder.fd(), family.constData(), kFolderFlags | O_NOFOLLOW);
-        if (!familyFolder.isOpen()) {
-            const int error = errno;
-            outcome.createdFolder = false; // whatever holds the name now is not ours
-            return error == ENOTDIR || error == ELOOP ? kept(outcome, Code::Blocked)
-                                                      : kept(outcome, Code::FolderFailed, error);
-        }
-    }
-    struct stat info;
-    if (::fstat(familyFolder.fd(), &info) != 0)
-        return kept(outcome, Code::FolderFailed, errno);
-    const Identity familyId = Identity::FromStat(info);
-    if (outcome.createdFolder)
-        outcome.madeFolder = familyId;
+    if (!OpenFamilyFolder(family, mode, outcome))
+        return outcome;
 
     // A folder this filing made for nothing goes again (unless someone else
     // removed it already); one that was there stays.
@@ -146,9 +177,9 @@ Outcome FileFont(const QByteArray &path, const Dump &dump, const Identity &dumpe
         if (!outcome.createdFolder)
             return;
         struct stat now;
-        const bool removed = (::fstat(familyFolder.fd(), &now) == 0 && now.st_nlink == 0)
-                             || (Identity::At(folder.fd(), family).sameFile(familyId)
-                                 && ::unlinkat(folder.fd(), family.constData(), AT_REMOVEDIR) == 0);
+        const bool removed = (::fstat(mFamilyFolder, &now) == 0 && now.st_nlink == 0)
+                             || (Identity::At(mFolder, family).sameFile(outcome.madeFolder)
+                                 && ::unlinkat(mFolder, family.constData(), AT_REMOVEDIR) == 0);
         if (removed) {
             outcome.createdFolder = false;
             outcome.madeFolder = {};
@@ -156,21 +187,22 @@ Outcome FileFont(const QByteArray &path, const Dump &dump, const Identity &dumpe
     };
 
     if (mode == Mode::Plan) {
-        if (Identity::At(familyFolder.fd(), name).exists)
+        if (Identity::At(mFamilyFolder, name).exists)
             return kept(outcome, Code::Exists);
-        int refused = refusesEntries(folder.fd());
+        int refused = refusesEntries(mFolder);
         if (!refused)
-            refused = refusesEntries(familyFolder.fd());
+            refused = refusesEntries(mFamilyFolder);
         return refused ? kept(outcome, Code::MoveFailed, refused) : kept(outcome, Code::Filed);
     }
 
     if (beforeMove)
         beforeMove(path);
-    const int error = MoveNoReplaceAt(folder.fd(), name, familyFolder.fd(), name);
+    const int error = MoveNoReplaceAt(mFolder, name, mFamilyFolder, name);
     if (error != 0) {
         removeMadeFolder();
+        CloseFamilyFolder();
         // Look again: only a font that is itself no longer there is gone.
-        if (!Identity::At(folder.fd(), name).sameFile(outcome.file))
+        if (!Identity::At(mFolder, name).sameFile(outcome.file))
             return kept(outcome, Code::Gone);
         if (error == EEXIST)
             return kept(outcome, Code::Exists);
@@ -183,14 +215,17 @@ Outcome FileFont(const QByteArray &path, const Dump &dump, const Identity &dumpe
     // The move went to the folder that was opened. Its name must still lead
     // there, and what moved must be the font that was checked; otherwise the
     // font goes back to where it was.
-    const Identity nowNamed = Identity::At(folder.fd(), family);
-    const bool fontMoved = Identity::At(familyFolder.fd(), name).sameFile(outcome.file);
-    if (fontMoved && nowNamed.sameFile(familyId))
+    const Identity nowNamed = Identity::At(mFolder, family);
+    const bool fontMoved = Identity::At(mFamilyFolder, name).sameFile(outcome.file);
+    if (fontMoved && nowNamed.sameFile(mFamilyId))
         return kept(outcome, Code::Filed);
-    const int back = MoveNoReplaceAt(familyFolder.fd(), name, folder.fd(), name);
-    if (back != 0)
+    const int back = MoveNoReplaceAt(mFamilyFolder, name, mFolder, name);
+    if (back != 0) {
+        CloseFamilyFolder();
         return kept(outcome, Code::MoveFailed, back);
+    }
     removeMadeFolder();
+    CloseFamilyFolder();
     if (!fontMoved)
         return kept(outcome, Code::Gone);
     // A link to elsewhere, say, took the family's name in the meantime.

@@ -30,8 +30,8 @@ quint32 be32(const QByteArray &data, qsizetype at)
     return quint32(be16(data, at)) << 16 | be16(data, at + 2);
 }
 
-// Exactly `count` bytes from `offset`, or an empty array.
-QByteArray readAt(int fd, off_t offset, qint64 count)
+// `count` bytes from `offset`, fewer where the file ends first.
+QByteArray readUpTo(int fd, off_t offset, qint64 count)
 {
     QByteArray data(count, Qt::Uninitialized);
     qint64 done = 0;
@@ -40,11 +40,26 @@ QByteArray readAt(int fd, off_t offset, qint64 count)
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
-            return {};
+            break;
         done += got;
     }
+    data.truncate(done);
     return data;
 }
+
+// `count` bytes from `offset` that begin with `start` (read from there
+// before), reading only what is missing; fewer where the file ends first.
+QByteArray readOn(int fd, off_t offset, QByteArray start, qint64 count)
+{
+    if (start.size() < count)
+        start += readUpTo(fd, offset + start.size(), count - start.size());
+    start.truncate(count);
+    return start;
+}
+
+// One read takes a whole table directory, or a naming table's records, as
+// fonts have them; more is read only when there is more.
+constexpr qint64 kFirstRead = 2048;
 
 // Records of `size` bytes at `at` in the table, each with its length and
 // offset (from the strings) at `lengthAt`, must end inside the table.
@@ -63,32 +78,33 @@ bool nameTableInside(int fd, off_t size, quint32 offset, quint32 length)
 {
     if (qint64(offset) + length > size || length < 6)
         return false;
-    const QByteArray header = readAt(fd, offset, 6);
-    if (header.isEmpty())
+    QByteArray table = readUpTo(fd, offset, qMin<qint64>(length, kFirstRead));
+    if (table.size() < 6)
         return false;
-    const quint16 format = be16(header, 0);
-    const quint16 count = be16(header, 2);
-    const quint32 strings = be16(header, 4);
-    const quint32 recordsEnd = 6 + quint32(count) * 12;
-    if (recordsEnd + (format == 1 ? 2 : 0) > length)
+    const quint16 format = be16(table, 0);
+    const quint16 count = be16(table, 2);
+    const quint32 strings = be16(table, 4);
+    // Format 1 adds language tags, each a length and an offset into the strings.
+    const qint64 recordsEnd = 6 + qint64(count) * 12;
+    const qint64 tagsEnd = format == 1 ? recordsEnd + 2 : recordsEnd;
+    if (tagsEnd > length)
         return false;
-    const QByteArray records = readAt(fd, off_t(offset) + 6, qint64(count) * 12 + (format == 1 ? 2 : 0));
-    if (records.size() < count * 12 || !recordsInside(records.left(count * 12), 12, 8, strings, length))
+    table = readOn(fd, offset, table, tagsEnd);
+    if (table.size() < tagsEnd || !recordsInside(table.mid(6, count * 12), 12, 8, strings, length))
         return false;
     if (format != 1)
         return true;
-    // Format 1 adds language tags, each a length and an offset into the strings.
-    const quint16 tags = be16(records, count * 12);
-    if (recordsEnd + 2 + quint32(tags) * 4 > length)
+    const quint16 tags = be16(table, recordsEnd);
+    const qint64 end = tagsEnd + qint64(tags) * 4;
+    if (end > length)
         return false;
-    const QByteArray tagRecords = readAt(fd, off_t(offset) + recordsEnd + 2, qint64(tags) * 4);
-    return tagRecords.size() == tags * 4 && recordsInside(tagRecords, 4, 0, strings, length);
+    table = readOn(fd, offset, table, end);
+    return table.size() == end && recordsInside(table.mid(tagsEnd), 4, 0, strings, length);
 }
 
-bool fontInside(int fd, off_t size, quint32 at)
+bool fontInside(int fd, off_t size, quint32 at, QByteArray header)
 {
-    const QByteArray header = readAt(fd, at, 12);
-    if (header.isEmpty())
+    if (header.size() < 12)
         return false;
     const quint32 version = be32(header, 0);
     if (version != 0x00010000 && version != tag("OTTO") && version != tag("true")
@@ -97,12 +113,13 @@ bool fontInside(int fd, off_t size, quint32 at)
     const quint16 tables = be16(header, 4);
     if (tables > kMostTables)
         return false;
-    const QByteArray directory = readAt(fd, off_t(at) + 12, qint64(tables) * 16);
-    if (directory.size() != tables * 16)
+    const qint64 end = 12 + qint64(tables) * 16;
+    header = readOn(fd, at, header, end);
+    if (header.size() < end)
         return false;
-    for (qsizetype entry = 0; entry < directory.size(); entry += 16) {
-        if (be32(directory, entry) == tag("name")
-            && !nameTableInside(fd, size, be32(directory, entry + 8), be32(directory, entry + 12)))
+    for (qsizetype entry = 12; entry < end; entry += 16) {
+        if (be32(header, entry) == tag("name")
+            && !nameTableInside(fd, size, be32(header, entry + 8), be32(header, entry + 12)))
             return false;
     }
     return true;
@@ -112,19 +129,20 @@ bool fontInside(int fd, off_t size, quint32 at)
 
 bool NameRecordsInside(int fd, off_t size)
 {
-    const QByteArray header = readAt(fd, 0, 12);
-    if (header.isEmpty())
+    const QByteArray start = readUpTo(fd, 0, kFirstRead);
+    if (start.size() < 12)
         return false;
-    if (be32(header, 0) != tag("ttcf"))
-        return fontInside(fd, size, 0);
-    const quint32 fonts = be32(header, 8);
+    if (be32(start, 0) != tag("ttcf"))
+        return fontInside(fd, size, 0, start);
+    const quint32 fonts = be32(start, 8);
     if (fonts > kMostFonts)
         return false;
-    const QByteArray offsets = readAt(fd, 12, qint64(fonts) * 4);
+    const QByteArray offsets = readOn(fd, 0, start, 12 + qint64(fonts) * 4).mid(12);
     if (offsets.size() != qsizetype(fonts) * 4)
         return false;
     for (qsizetype i = 0; i < offsets.size(); i += 4) {
-        if (!fontInside(fd, size, be32(offsets, i)))
+        const quint32 at = be32(offsets, i);
+        if (!fontInside(fd, size, at, readUpTo(fd, at, kFirstRead)))
             return false;
     }
     return true;

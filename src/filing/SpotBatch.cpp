@@ -72,20 +72,21 @@ QByteArray argumentFor(const QByteArray &path)
     return path.startsWith('/') ? path : QByteArrayLiteral("./") + path;
 }
 
-// The file's identity when it is a regular file whose naming records all lie
-// inside its naming table; otherwise an identity that is no regular file.
-Identity ownNamesOf(const QByteArray &path)
+// The file open for reading when it is a regular file (and its identity);
+// otherwise -1.
+int openRegular(const QByteArray &path, Identity &identity)
 {
     // Non-blocking, so that a FIFO does not wait for a writer.
     const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return {};
+        return -1;
     struct stat info;
-    Identity identity;
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && NameRecordsInside(fd, info.st_size))
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
         identity = Identity::FromStat(info);
+        return fd;
+    }
     ::close(fd);
-    return identity;
+    return -1;
 }
 
 bool stopped(const std::atomic_bool *stop)
@@ -178,26 +179,23 @@ void SpotBatch::StartChunk(int from)
 {
     EndChunk();
     QList<QByteArray> argv{mSpot, QByteArrayLiteral("-t"), QByteArrayLiteral("name=3")};
-    qint64 bytes = 0;
+    QList<int> inherited{mSeparatorFd};
     int index = from;
     for (; index < mPaths.size() && mMembers.size() < mLimits.chunkFonts; ++index) {
-        const QByteArray &path = mPaths.at(index);
-        if (!mMembers.isEmpty() && bytes + path.size() > mLimits.chunkArgumentBytes)
-            break;
-        // Only regular files whose names the tool reads from their own naming
-        // table go into a run; anything else is run alone at its turn.
-        const Identity identity = ownNamesOf(path);
-        if (!identity.regular)
+        // Only regular files go into a run; anything else is run alone at its turn.
+        Identity identity;
+        const int fd = openRegular(mPaths.at(index), identity);
+        if (fd < 0)
             continue;
-        mMembers.append({index, identity});
-        argv << argumentFor(path) << mSeparatorPath;
-        bytes += path.size() + mSeparatorPath.size() + 2;
+        mMembers.append({index, identity, fd});
+        inherited << fd;
+        argv << "/proc/self/fd/" + QByteArray::number(fd) << mSeparatorPath;
     }
     mChunkEnd = index;
     if (mMembers.isEmpty())
         return;
     mRun = std::make_unique<Platform::ToolRun>();
-    if (!mRun->Start(argv, {mSeparatorFd}))
+    if (!mRun->Start(argv, inherited))
         mRun.reset();
 }
 
@@ -206,6 +204,8 @@ void SpotBatch::EndChunk()
     if (mRun)
         mRun->Finish(true);
     mRun.reset();
+    for (const Member &member : std::as_const(mMembers))
+        ::close(member.fd);
     mMembers.clear();
     mNextMember = 0;
     mBuffer.clear();
@@ -271,8 +271,16 @@ Dump SpotBatch::DumpOf(int index, const Identity &now)
     // Dumps of fonts passed over (gone by their turn) are read and dropped.
     QByteArray dump;
     while (mNextMember <= member) {
-        const Next next = ReadNext(dump);
+        Next next = ReadNext(dump);
         const bool mine = mNextMember == member;
+        // A font with a naming record outside its table prints whatever the
+        // tool's buffer held: an earlier font's names, or the separator's
+        // own, which would pass for its end. Nothing after it in this run is
+        // taken then, and the font itself runs alone. (Looked at while the
+        // tool runs ahead, through the descriptor the tool read.)
+        const Member &nextMember = mMembers.at(mNextMember);
+        if (next == Next::Dump && !NameRecordsInside(nextMember.fd, nextMember.identity.size))
+            next = Next::Untrusted;
         if (next == Next::Dump) {
             ++mNextMember;
             continue;
@@ -292,7 +300,7 @@ Dump SpotBatch::DumpOf(int index, const Identity &now)
         // A run that ended, or ran out of time, may have held this font's
         // dump back in its buffer while it failed on a later font: alone, the
         // font shows whether it is the one that fails.
-        if (next == Next::Ended || next == Next::TimedOut)
+        if (next == Next::Ended || next == Next::TimedOut || next == Next::Untrusted)
             return Single(mSpot, path, mLimits, mStop);
         return Dump{}; // too much output: the tool failed on it
     }

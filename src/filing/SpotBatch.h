@@ -25,8 +25,7 @@ struct Dump
 
 struct SpotLimits
 {
-    int chunkFonts = 256;                        // fonts per tool run
-    qint64 chunkArgumentBytes = 512 * 1024;      // and their paths' bytes
+    int chunkFonts = 256;                        // fonts per tool run (each an open file)
     qint64 fontOutputBytes = qint64(8) << 20;    // far above any real dump
     int fontTimeoutMs = 60000;                   // for one font's dump
 };
@@ -38,8 +37,11 @@ struct SpotLimits
 // exactly what lies between two of its sections: a font that prints no
 // section, or several, or ends the run, is never taken for its neighbour.
 // A font whose run ended before its dump was complete is run alone, and so
-// is a font with a naming record outside its table (the tool would print an
-// earlier font's names for it).
+// is a font with a naming record outside its table (the tool prints an
+// earlier font's names for it, even the separator's, so the rest of its run
+// is not taken either). The tool reads each font of a run through a
+// descriptor of ours, so what it reads is the file that was checked, whatever
+// its path holds by then.
 class SpotBatch
 {
 public:
@@ -62,13 +64,14 @@ private:
     {
         int index;
         Identity identity;
+        int fd; // the file as checked, which the tool reads as /proc/self/fd/N
     };
 
     bool MakeSeparator();
     void StartChunk(int from);
     // Reads the next member's dump from the run in hand; false when the run
     // ended first.
-    enum class Next { Dump, Ended, TooMuch, TimedOut, Stopped };
+    enum class Next { Dump, Ended, TooMuch, TimedOut, Stopped, Untrusted };
     Next ReadNext(QByteArray &dump);
     void EndChunk();
 

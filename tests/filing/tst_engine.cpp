@@ -350,6 +350,49 @@ private Q_SLOTS:
         QCOMPARE(CodeName(outcomes[3].code), "gone");
     }
 
+    // The folders kept open from one font to the next of the same folder are
+    // looked at again: a family folder swapped for a link in between keeps
+    // the next font out of it, one moved away is made anew.
+    void familyFolderChangedBetweenFonts_data()
+    {
+        QTest::addColumn<bool>("swapForALink");
+        QTest::addColumn<QByteArray>("secondCode");
+        QTest::addColumn<QByteArrayList>("treeAfter");
+        QTest::newRow("swapped for a link to a folder outside")
+            << true << QByteArray("blocked")
+            << QByteArrayList{"Latin Sans", "b.ttf", "swap/", "swap/a.ttf"};
+        QTest::newRow("moved away") << false << QByteArray("filed")
+                                    << QByteArrayList{"Latin Sans/", "Latin Sans/b.ttf", "swap/",
+                                                      "swap/a.ttf"};
+    }
+    void familyFolderChangedBetweenFonts()
+    {
+        QFETCH(bool, swapForALink);
+        QFETCH(QByteArray, secondCode);
+        QFETCH(QByteArrayList, treeAfter);
+        QTemporaryDir outside;
+        QVERIFY(outside.isValid());
+        const QList<QByteArray> fonts{place("latin.ttf", "a.ttf"), place("latin.ttf", "b.ttf")};
+        if (swapForALink)
+            QVERIFY(::symlink(QFile::encodeName(outside.path()).constData(), at("swap").constData()) == 0);
+        QList<Outcome> outcomes;
+        Batch(kSpot).Run(fonts, Mode::File, [&](int index, const Outcome &o) {
+            outcomes << o;
+            if (index != 0)
+                return;
+            if (swapForALink)
+                ::renameat2(AT_FDCWD, at("swap").constData(), AT_FDCWD, at("Latin Sans").constData(),
+                            RENAME_EXCHANGE);
+            else
+                ::rename(at("Latin Sans").constData(), at("swap").constData());
+        });
+        QCOMPARE(outcomes.size(), 2);
+        QCOMPARE(CodeName(outcomes[0].code), "filed");
+        QCOMPARE(QByteArray(CodeName(outcomes[1].code)), secondCode);
+        QCOMPARE(tree().keys(), treeAfter);
+        QCOMPARE(QDir(outside.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    }
+
     // A plan changes nothing, and says what the run then does.
     void planChangesNothingAndPredictsTheRun()
     {
@@ -448,7 +491,7 @@ private Q_SLOTS:
     void floodingToolIsCutOff()
     {
         const QByteArray tool = at("flooding-spot");
-        QVERIFY(writeTool(tool, "shift 2\nfor f; do\n  case \"$f\" in\n"
+        QVERIFY(writeTool(tool, "shift 2\nfor f; do\n  case \"$(readlink -f \"$f\")\" in\n"
                                 "    *flood.ttf) yes 'flood flood flood flood' ;;\n"
                                 "    *) " + kSpot + " -t name=3 \"$f\" ;;\n  esac\ndone\n"));
         const QList<QByteArray> fonts{place("latin.ttf", "a.ttf"), place("latin.ttf", "flood.ttf"),
@@ -481,7 +524,7 @@ private Q_SLOTS:
         const QByteArray pidFile = at("sleeper.pid");
         const QByteArray held = at("held-$$");
         QVERIFY(writeTool(tool, "sleep 300 & echo $! > '" + pidFile + "'\nshift 2\nfor f; do\n"
-                                "  case \"$f\" in\n    *hang.ttf) sleep 300 ;;\n"
+                                "  case \"$(readlink -f \"$f\")\" in\n    *hang.ttf) sleep 300 ;;\n"
                                 "    *) " + kSpot + " -t name=3 \"$f\" ;;\n  esac\ndone"
                                 + (heldBack ? QByteArray(" > \"" + held + "\"; cat \"" + held + "\"\n") : QByteArray("\n"))));
         SpotLimits limits;
