@@ -130,6 +130,41 @@
         <translation>そこにあるのは移動したファイルではありません</translation>
     </message>
     <message>
+        <source>kReasonFolderFailed</source>
+        <extracomment>English: The family folder could not be made or opened</extracomment>
+        <translation>ファミリーのフォルダを作成できないか、開けませんでした</translation>
+    </message>
+    <message>
+        <source>kCauseReadOnly</source>
+        <extracomment>English: read-only file system</extracomment>
+        <translation>読み取り専用のファイルシステム</translation>
+    </message>
+    <message>
+        <source>kCausePermission</source>
+        <extracomment>English: permission denied</extracomment>
+        <translation>アクセス権がありません</translation>
+    </message>
+    <message>
+        <source>kCauseNameTooLong</source>
+        <extracomment>English: name too long</extracomment>
+        <translation>名前が長すぎます</translation>
+    </message>
+    <message>
+        <source>kCauseNoSpace</source>
+        <extracomment>English: no space left</extracomment>
+        <translation>空き容量がありません</translation>
+    </message>
+    <message>
+        <source>kCauseNoLongerThere</source>
+        <extracomment>English: no longer there</extracomment>
+        <translation>もうありません</translation>
+    </message>
+    <message>
+        <source>kWithCause</source>
+        <extracomment>English: %1: %2</extracomment>
+        <translation>%1（%2）</translation>
+    </message>
+    <message>
         <source>kNotPutBack</source>
         <extracomment>English: Could not be put back: something is in the way</extracomment>
         <translation>元に戻せませんでした: 元の場所に別のファイルがあります</translation>

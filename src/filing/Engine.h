@@ -1,45 +1,16 @@
 #pragma once
 
-#include "Outcome.h"
-#include "SpotBatch.h"
+#include "Batch.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QObject>
 
 #include <atomic>
-#include <functional>
-#include <memory>
 
 class QThread;
 
 namespace Filing {
-
-enum class Mode {
-    File, // move every font into its family folder
-    Plan, // change nothing; tell where each font would go
-};
-
-// Files a list of fonts in list order, the way one font after the other would
-// be filed, with one tool run for many fonts. Each font is looked at again
-// when its turn comes, so what earlier fonts' moves did is seen.
-class Batch
-{
-public:
-    Batch(const QByteArray &spot, SpotLimits limits = {});
-
-    using OnOutcome = std::function<void(int index, const Outcome &outcome)>;
-    // Stops between fonts once *stop is set; fonts not reached get no outcome.
-    Summary Run(const QList<QByteArray> &paths, Mode mode, const OnOutcome &onOutcome,
-                const std::atomic_bool *stop = nullptr) const;
-
-    // Files (or plans) one font whose dump is known.
-    static Outcome FileWithDump(const QByteArray &path, const Dump &dump, Mode mode);
-
-private:
-    QByteArray mSpot;
-    SpotLimits mLimits;
-};
 
 // The batch on a worker thread of its own. Signals arrive queued in the
 // thread that owns the engine; the caller never waits on the tool or the disk.

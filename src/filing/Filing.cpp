@@ -1,110 +1,19 @@
 #include "Filing.h"
 
-#include "Decode.h"
-#include "Engine.h"
+#include "Batch.h"
 #include "FontPaths.h"
 
-#include <QByteArrayView>
 #include <QFile>
-#include <QRegularExpression>
-
-#include <algorithm>
 
 namespace Filing {
 
-namespace {
-
-// A record line of the dump: "[ 1]={ 1, 0,   0,   1,  11,01e3} [01e3]=<Name>";
-// fields split at commas, 3 is the language, 4 the name ID, 6 holds the name.
-constexpr int kRecordFields = 6;
-
-struct Preference
-{
-    bool taken = false; // the pair makes the name the candidate
-    bool stops = false; // ...and no later line can replace it
-};
-
-Preference preferenceOf(QByteArrayView nameId, QByteArrayView languageId)
-{
-    const bool family = nameId == "1";
-    const bool typographic = nameId == "16";
-    if (!family && !typographic)
-        return {};
-    if (languageId == "0" || languageId == "409")
-        return {true, false};
-    if (languageId == "404" || languageId == "411" || languageId == "412" || languageId == "804")
-        return {true, typographic};
-    return {};
-}
-
-// The name inside the last "<...>" of the field. spot prints an empty name as
-// "=<>", which the pattern cannot take apart; that is an empty name, not the
-// raw field.
-QString nameOfField(QByteArrayView field)
-{
-    static const QRegularExpression pattern(QStringLiteral(".+<(.+?)>"));
-    const QString text = QString::fromUtf8(field);
-    const QRegularExpressionMatch match = pattern.match(text);
-    if (!match.hasMatch())
-        return text.endsWith(QLatin1String("=<>")) ? QString() : text;
-    return text.left(match.capturedStart()) + match.captured(1) + text.mid(match.capturedEnd());
-}
-
-} // namespace
-
-QString ChooseFamilyName(const QByteArray &toolOutput)
-{
-    if (!toolOutput.contains('\n'))
-        return {};
-    QString candidate;
-    const QByteArrayView output(toolOutput);
-    for (qsizetype start = 0; start <= output.size();) {
-        qsizetype end = output.indexOf('\n', start);
-        if (end < 0)
-            end = output.size();
-        const QByteArrayView line = output.sliced(start, end - start);
-        start = end + 1;
-
-        if (!line.startsWith('[') || std::count(line.begin(), line.end(), ',') != kRecordFields - 1)
-            continue;
-        QByteArrayView fields[kRecordFields];
-        qsizetype from = 0;
-        for (int i = 0; i < kRecordFields - 1; ++i) {
-            const qsizetype comma = line.indexOf(',', from);
-            fields[i] = line.sliced(from, comma - from);
-            from = comma + 1;
-        }
-        fields[kRecordFields - 1] = line.sliced(from);
-
-        const Preference preference = preferenceOf(fields[3].trimmed(), fields[2].trimmed());
-        if (!preference.taken)
-            continue;
-        candidate = nameOfField(fields[5]);
-        if (preference.stops)
-            break;
-    }
-    return candidate;
-}
-
-QString FamilyNameOf(const QString &spotPath, const QString &fontPath)
-{
-    const Dump dump = SpotBatch::Single(QFile::encodeName(spotPath),
-                                        AbsolutePath(QFile::encodeName(fontPath)), SpotLimits());
-    return dump.status == Dump::Status::Ok ? ChooseFamilyName(dump.output) : QString();
-}
-
-Outcome FileOne(const QString &spotPath, const QByteArray &fontPath, Mode mode)
-{
-    Outcome result;
-    result.path = AbsolutePath(fontPath);
-    Batch(QFile::encodeName(spotPath))
-        .Run({result.path}, mode, [&](int, const Outcome &outcome) { result = outcome; });
-    return result;
-}
-
 bool Run(const QString &spotPath, const QString &fontPath)
 {
-    return FileOne(spotPath, QFile::encodeName(fontPath), Mode::File).code == Code::Filed;
+    bool filed = false;
+    Batch(QFile::encodeName(spotPath))
+        .Run({AbsolutePath(QFile::encodeName(fontPath))}, Mode::File,
+             [&](int, const Outcome &outcome) { filed = outcome.code == Code::Filed; });
+    return filed;
 }
 
 } // namespace Filing

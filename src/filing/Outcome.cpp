@@ -1,5 +1,8 @@
 #include "Outcome.h"
 
+#include <cerrno>
+#include <cstring>
+
 namespace Filing {
 
 const char *CodeName(Code code)
@@ -31,8 +34,37 @@ const char *CodeName(Code code)
         return "put-back";
     case Code::Changed:
         return "changed";
+    case Code::FolderFailed:
+        return "folder-failed";
     }
     return "";
+}
+
+QByteArray CauseText(int error)
+{
+    switch (error) {
+    case 0:
+        return {};
+    case EROFS:
+        return "read-only file system";
+    case EACCES:
+    case EPERM:
+        return "permission denied";
+    case ENAMETOOLONG:
+        return "name too long";
+    case ENOSPC:
+    case EDQUOT:
+        return "no space left";
+    case ENOENT:
+        return "no longer there";
+    }
+    // The system's English words, whatever the locale.
+    const char *words = ::strerrordesc_np(error);
+    if (!words)
+        return "error " + QByteArray::number(error);
+    QByteArray text(words);
+    text[0] = char(std::tolower(uchar(text[0])));
+    return text;
 }
 
 } // namespace Filing

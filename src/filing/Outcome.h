@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Identity.h"
+
 #include <QByteArray>
 #include <QMetaType>
 #include <QString>
@@ -8,28 +10,39 @@
 
 namespace Filing {
 
+enum class Mode {
+    File, // move every font into its family folder
+    Plan, // change nothing; tell where each font would go
+};
+
 // What became of one font. The names are stable: the window, the
 // command-line tool and the tests use them.
 enum class Code {
     Filed,        // moved into its family folder (a dry run: would be)
     AlreadyFiled, // its folder already bears its family's name
-    Gone,         // no longer there
+    Gone,         // the font itself is no longer there
     ToolFailed,   // the tool failed, crashed, ran too long or printed too much
     NoName,       // the dump names no family we take
     UnsafeName,   // the family's name cannot be one folder
-    Blocked,      // a non-folder or a link holds the family's name, or the folder could not be made
+    Blocked,      // something that is not a folder has the family's name
     Exists,       // a file of that name is already in the family folder
-    MoveFailed,   // the move itself failed
+    MoveFailed,   // the move itself failed (error: why)
     Link,         // a symbolic link was named: never followed, never moved
     Unreadable,   // a folder or file that could not be read (or a path too long to reach)
+    FolderFailed, // the family folder could not be made or opened (error: why)
     PutBack,      // undo: back where the run found it (a dry run: would be)
     Changed,      // undo, redo: the file there is not the one the run moved
 };
 constexpr int kCodeCount = int(Code::Changed) + 1;
 
 // "filed", "already-filed", "gone", "tool-failed", "no-name", "unsafe-name",
-// "blocked", "exists", "move-failed", "link", "unreadable", "put-back", "changed".
+// "blocked", "exists", "move-failed", "link", "unreadable", "folder-failed",
+// "put-back", "changed".
 const char *CodeName(Code code);
+
+// The cause an errno stands for, in English words ("read-only file system",
+// "permission denied", "name too long", "no space left", ...); empty for 0.
+QByteArray CauseText(int error);
 
 // Filed, already filed and put back count as success; everything else kept
 // the font where it was.
@@ -45,8 +58,11 @@ struct Outcome
     QByteArray newPath; // filed: where it is now (planned: would be); already filed: where it is
     QString family;     // the decoded family name, once one was chosen
     QString detail;     // the cause in words, when the code alone does not say it
+    int error = 0;      // folder-failed, move-failed: the errno behind it (a plan's: foreseen)
     bool createdFolder = false; // this run made the family folder
     bool planned = false;       // a dry run: nothing was changed
+    Identity file;       // the font as checked before its move
+    Identity madeFolder; // the family folder, when this run made it
 };
 
 struct Summary

@@ -1,23 +1,24 @@
 #include "SpotBatch.h"
 
+#include "NameTable.h"
 #include "ToolRun.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 
+#include <cerrno>
 #include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Filing {
 
 namespace {
 
 constexpr int kSliceMs = 50; // how often a wait looks at the stop flag
-
-qint64 nanoseconds(const timespec &t)
-{
-    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
 
 void put16(QByteArray &out, quint16 v)
 {
@@ -71,40 +72,29 @@ QByteArray argumentFor(const QByteArray &path)
     return path.startsWith('/') ? path : QByteArrayLiteral("./") + path;
 }
 
+// The file open for reading when it is a regular file (and its identity);
+// otherwise -1.
+int openRegular(const QByteArray &path, Identity &identity)
+{
+    // Non-blocking, so that a FIFO does not wait for a writer.
+    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat info;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        identity = Identity::FromStat(info);
+        return fd;
+    }
+    ::close(fd);
+    return -1;
+}
+
 bool stopped(const std::atomic_bool *stop)
 {
     return stop && stop->load(std::memory_order_relaxed);
 }
 
 } // namespace
-
-Identity Identity::Of(const QByteArray &path)
-{
-    return At(AT_FDCWD, path);
-}
-
-Identity Identity::At(int folder, const QByteArray &name)
-{
-    Identity identity;
-    struct stat info;
-    if (::fstatat(folder, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
-        return identity;
-    identity.exists = true;
-    identity.regular = S_ISREG(info.st_mode);
-    identity.device = info.st_dev;
-    identity.inode = info.st_ino;
-    identity.size = info.st_size;
-    identity.modifiedNs = nanoseconds(info.st_mtim);
-    return identity;
-}
-
-bool Identity::operator==(const Identity &o) const
-{
-    // Not the change time: moving a hard-linked copy changes that of every
-    // link, and says nothing about the content.
-    return exists == o.exists && regular == o.regular && device == o.device && inode == o.inode
-           && size == o.size && modifiedNs == o.modifiedNs;
-}
 
 SpotBatch::SpotBatch(const QByteArray &spot, const QList<QByteArray> &paths, SpotLimits limits,
                      const std::atomic_bool *stop)
@@ -115,21 +105,33 @@ SpotBatch::SpotBatch(const QByteArray &spot, const QList<QByteArray> &paths, Spo
 SpotBatch::~SpotBatch()
 {
     EndChunk();
+    if (mSeparatorFd >= 0)
+        ::close(mSeparatorFd);
 }
 
 bool SpotBatch::MakeSeparator()
 {
-    if (!mFolder.isValid())
+    // Nameless, in memory (or, failing that, in the temporary folder), and
+    // closed with the batch: whatever ends the process, nothing stays behind.
+    mSeparatorFd = ::memfd_create("familyfiler-separator", MFD_CLOEXEC);
+    if (mSeparatorFd < 0)
+        mSeparatorFd = ::open(QFile::encodeName(QDir::tempPath()).constData(),
+                              O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (mSeparatorFd < 0)
         return false;
     const QByteArray token = QByteArray::number(QRandomGenerator::system()->generate64(), 16)
                              + QByteArray::number(QRandomGenerator::system()->generate64(), 16);
-    mSeparatorPath = QFile::encodeName(mFolder.path()) + "/separator.ttf";
-    QFile file(QFile::decodeName(mSeparatorPath));
-    if (!file.open(QIODevice::WriteOnly)
-        || file.write(separatorFont("familyfiler separator " + token)) < 0)
-        return false;
-    file.close();
-    const Dump own = Single(mSpot, mSeparatorPath, mLimits);
+    const QByteArray font = separatorFont("familyfiler separator " + token);
+    for (qsizetype done = 0; done < font.size();) {
+        const ssize_t wrote = ::write(mSeparatorFd, font.constData() + done, size_t(font.size() - done));
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0)
+            return false;
+        done += wrote;
+    }
+    mSeparatorPath = "/proc/self/fd/" + QByteArray::number(mSeparatorFd);
+    const Dump own = Single(mSpot, mSeparatorPath, mLimits, nullptr, mSeparatorFd);
     if (own.status != Dump::Status::Ok || !own.output.contains(token))
         return false;
     mMarker = own.output;
@@ -137,7 +139,7 @@ bool SpotBatch::MakeSeparator()
 }
 
 Dump SpotBatch::Single(const QByteArray &spot, const QByteArray &path, const SpotLimits &limits,
-                       const std::atomic_bool *stop)
+                       const std::atomic_bool *stop, int inheritedFd)
 {
     Dump dump;
     // A FIFO or a device would keep the tool waiting until its time limit;
@@ -146,7 +148,8 @@ Dump SpotBatch::Single(const QByteArray &spot, const QByteArray &path, const Spo
     if (::stat(path.constData(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode))
         return dump;
     Platform::ToolRun run;
-    if (!run.Start({spot, QByteArrayLiteral("-t"), QByteArrayLiteral("name=3"), argumentFor(path)}))
+    if (!run.Start({spot, QByteArrayLiteral("-t"), QByteArrayLiteral("name=3"), argumentFor(path)},
+                   inheritedFd >= 0 ? QList<int>{inheritedFd} : QList<int>{}))
         return dump;
     QElapsedTimer clock;
     clock.start();
@@ -176,25 +179,23 @@ void SpotBatch::StartChunk(int from)
 {
     EndChunk();
     QList<QByteArray> argv{mSpot, QByteArrayLiteral("-t"), QByteArrayLiteral("name=3")};
-    qint64 bytes = 0;
+    QList<int> inherited{mSeparatorFd};
     int index = from;
     for (; index < mPaths.size() && mMembers.size() < mLimits.chunkFonts; ++index) {
-        const QByteArray &path = mPaths.at(index);
-        if (!mMembers.isEmpty() && bytes + path.size() > mLimits.chunkArgumentBytes)
-            break;
         // Only regular files go into a run; anything else is run alone at its turn.
-        const Identity identity = Identity::Of(path);
-        if (!identity.regular)
+        Identity identity;
+        const int fd = openRegular(mPaths.at(index), identity);
+        if (fd < 0)
             continue;
-        mMembers.append({index, identity});
-        argv << argumentFor(path) << mSeparatorPath;
-        bytes += path.size() + mSeparatorPath.size() + 2;
+        mMembers.append({index, identity, fd});
+        inherited << fd;
+        argv << "/proc/self/fd/" + QByteArray::number(fd) << mSeparatorPath;
     }
     mChunkEnd = index;
     if (mMembers.isEmpty())
         return;
     mRun = std::make_unique<Platform::ToolRun>();
-    if (!mRun->Start(argv))
+    if (!mRun->Start(argv, inherited))
         mRun.reset();
 }
 
@@ -203,6 +204,8 @@ void SpotBatch::EndChunk()
     if (mRun)
         mRun->Finish(true);
     mRun.reset();
+    for (const Member &member : std::as_const(mMembers))
+        ::close(member.fd);
     mMembers.clear();
     mNextMember = 0;
     mBuffer.clear();
@@ -268,8 +271,16 @@ Dump SpotBatch::DumpOf(int index, const Identity &now)
     // Dumps of fonts passed over (gone by their turn) are read and dropped.
     QByteArray dump;
     while (mNextMember <= member) {
-        const Next next = ReadNext(dump);
+        Next next = ReadNext(dump);
         const bool mine = mNextMember == member;
+        // A font with a naming record outside its table prints whatever the
+        // tool's buffer held: an earlier font's names, or the separator's
+        // own, which would pass for its end. Nothing after it in this run is
+        // taken then, and the font itself runs alone. (Looked at while the
+        // tool runs ahead, through the descriptor the tool read.)
+        const Member &nextMember = mMembers.at(mNextMember);
+        if (next == Next::Dump && !NameRecordsInside(nextMember.fd, nextMember.identity.size))
+            next = Next::Untrusted;
         if (next == Next::Dump) {
             ++mNextMember;
             continue;
@@ -286,9 +297,12 @@ Dump SpotBatch::DumpOf(int index, const Identity &now)
             mChunkEnd = index;
             return DumpOf(index, now);
         }
-        if (next == Next::Ended)
+        // A run that ended, or ran out of time, may have held this font's
+        // dump back in its buffer while it failed on a later font: alone, the
+        // font shows whether it is the one that fails.
+        if (next == Next::Ended || next == Next::TimedOut || next == Next::Untrusted)
             return Single(mSpot, path, mLimits, mStop);
-        return Dump{}; // too much output, or no end in time: the tool failed on it
+        return Dump{}; // too much output: the tool failed on it
     }
     // A font the tool passes over ("bad file") prints nothing, and its
     // failure shows only in the exit status of a run it ends; alone, it does.

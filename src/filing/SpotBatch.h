@@ -1,35 +1,18 @@
 #pragma once
 
+#include "Identity.h"
+
 #include <QByteArray>
 #include <QList>
-#include <QTemporaryDir>
 
 #include <atomic>
 #include <memory>
-#include <sys/stat.h>
 
 namespace Platform {
 class ToolRun;
 }
 
 namespace Filing {
-
-// What identifies a font file's content on disk, taken with lstat().
-struct Identity
-{
-    bool exists = false;
-    bool regular = false;
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    qint64 modifiedNs = 0;
-
-    static Identity Of(const QByteArray &path);
-    // `name` in the folder open as `folder`, the link itself if it is one.
-    static Identity At(int folder, const QByteArray &name);
-    bool operator==(const Identity &other) const;
-    bool operator!=(const Identity &other) const { return !(*this == other); }
-};
 
 // One font's naming-table dump, as one run of the tool on that font alone
 // gives it.
@@ -42,18 +25,23 @@ struct Dump
 
 struct SpotLimits
 {
-    int chunkFonts = 256;                        // fonts per tool run
-    qint64 chunkArgumentBytes = 512 * 1024;      // and their paths' bytes
+    int chunkFonts = 256;                        // fonts per tool run (each an open file)
     qint64 fontOutputBytes = qint64(8) << 20;    // far above any real dump
     int fontTimeoutMs = 60000;                   // for one font's dump
 };
 
 // Runs `spot -t name=3` over many fonts at a time and cuts its output into
 // one dump per font. A small font of our own, whose family name holds a
-// random token, stands between every two fonts of a run, so each dump is
+// random token, stands between every two fonts of a run (a file in memory
+// that the tool opens through /proc/self/fd, so that no kill leaves it behind), so each dump is
 // exactly what lies between two of its sections: a font that prints no
 // section, or several, or ends the run, is never taken for its neighbour.
-// A font whose run ended before its dump was complete is run alone.
+// A font whose run ended before its dump was complete is run alone, and so
+// is a font with a naming record outside its table (the tool prints an
+// earlier font's names for it, even the separator's, so the rest of its run
+// is not taken either). The tool reads each font of a run through a
+// descriptor of ours, so what it reads is the file that was checked, whatever
+// its path holds by then.
 class SpotBatch
 {
 public:
@@ -66,22 +54,24 @@ public:
     // chunk started (`now`); otherwise the font is run alone.
     Dump DumpOf(int index, const Identity &now);
 
-    // One font alone, the way every dump must read.
+    // One font alone, the way every dump must read. `inheritedFd`: a
+    // descriptor the tool needs to read `path` (/proc/self/fd/N).
     static Dump Single(const QByteArray &spot, const QByteArray &path, const SpotLimits &limits,
-                       const std::atomic_bool *stop = nullptr);
+                       const std::atomic_bool *stop = nullptr, int inheritedFd = -1);
 
 private:
     struct Member
     {
         int index;
         Identity identity;
+        int fd; // the file as checked, which the tool reads as /proc/self/fd/N
     };
 
     bool MakeSeparator();
     void StartChunk(int from);
     // Reads the next member's dump from the run in hand; false when the run
     // ended first.
-    enum class Next { Dump, Ended, TooMuch, TimedOut, Stopped };
+    enum class Next { Dump, Ended, TooMuch, TimedOut, Stopped, Untrusted };
     Next ReadNext(QByteArray &dump);
     void EndChunk();
 
@@ -90,8 +80,8 @@ private:
     SpotLimits mLimits;
     const std::atomic_bool *mStop;
 
-    QTemporaryDir mFolder;
-    QByteArray mSeparatorPath;
+    int mSeparatorFd = -1;      // a file without a name: nothing is left behind
+    QByteArray mSeparatorPath;  // /proc/self/fd/N, as the tool opens it
     QByteArray mMarker; // the separator's own dump; empty: every font runs alone
     bool mSeparatorTried = false;
 

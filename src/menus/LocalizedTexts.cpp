@@ -5,6 +5,9 @@
 #include <QLocale>
 #include <QtGlobal>
 
+#include <cerrno>
+#include <cstring>
+
 #define FF_TEXT(module, name, english)                                                             \
     QString name() { return Localizable::Lookup(#module, #name, english); }
 
@@ -50,6 +53,13 @@ FF_TEXT(Localized, kReasonMoveFailed, "The font could not be moved")
 FF_TEXT(Localized, kReasonLink, "A symbolic link: not followed, not moved")
 FF_TEXT(Localized, kReasonUnreadable, "Could not be read")
 FF_TEXT(Localized, kReasonChanged, "The file there is not the one that was moved")
+FF_TEXT(Localized, kReasonFolderFailed, "The family folder could not be made or opened")
+FF_TEXT(Localized, kCauseReadOnly, "read-only file system")
+FF_TEXT(Localized, kCausePermission, "permission denied")
+FF_TEXT(Localized, kCauseNameTooLong, "name too long")
+FF_TEXT(Localized, kCauseNoSpace, "no space left")
+FF_TEXT(Localized, kCauseNoLongerThere, "no longer there")
+FF_TEXT(Localized, kWithCause, "%1: %2")
 FF_TEXT(Localized, kNotPutBack, "Could not be put back: something is in the way")
 FF_TEXT(Localized, kUndone, "Undone")
 FF_TEXT(Localized, kStopped, "Stopped")
@@ -83,5 +93,31 @@ QString FiledCount(int n)
 QString NotFiledCount(int n)
 {
     return kNotFiledCount().arg(Number(n));
+}
+
+QString Cause(int error)
+{
+    switch (error) {
+    case 0:
+        return {};
+    case EROFS:
+        return kCauseReadOnly();
+    case EACCES:
+    case EPERM:
+        return kCausePermission();
+    case ENAMETOOLONG:
+        return kCauseNameTooLong();
+    case ENOSPC:
+    case EDQUOT:
+        return kCauseNoSpace();
+    case ENOENT:
+        return kCauseNoLongerThere();
+    }
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QString WithCause(const QString &reason, int error)
+{
+    return error ? kWithCause().arg(reason, Cause(error)) : reason;
 }
 } // namespace Localized

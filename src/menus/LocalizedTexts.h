@@ -46,6 +46,14 @@ QString kReasonMoveFailed();
 QString kReasonLink();
 QString kReasonUnreadable();
 QString kReasonChanged();
+QString kReasonFolderFailed();
+// Why a folder or a move failed, after the reason.
+QString kCauseReadOnly();
+QString kCausePermission();
+QString kCauseNameTooLong();
+QString kCauseNoSpace();
+QString kCauseNoLongerThere();
+QString kWithCause(); // "%1: %2", the reason and its cause
 QString kNotPutBack();
 QString kUndone();
 QString kStopped();
@@ -64,4 +72,8 @@ QString kAboutSpot();     // About: "Font tool: %1", the tool and its version
 QString Number(int n);
 QString FiledCount(int n);
 QString NotFiledCount(int n);
+// The words for an outcome's error (an errno); empty for 0.
+QString Cause(int error);
+// The reason, followed by the error's words when there is one.
+QString WithCause(const QString &reason, int error);
 } // namespace Localized

@@ -18,7 +18,7 @@ ToolRun::~ToolRun()
     Finish(true);
 }
 
-bool ToolRun::Start(const QList<QByteArray> &argv)
+bool ToolRun::Start(const QList<QByteArray> &argv, const QList<int> &inherited)
 {
     if (argv.isEmpty() || mPid > 0)
         return false;
@@ -35,6 +35,9 @@ bool ToolRun::Start(const QList<QByteArray> &argv)
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    // Onto itself, a descriptor loses its close-on-exec flag in the child only.
+    for (const int fd : inherited)
+        posix_spawn_file_actions_adddup2(&actions, fd, fd);
     posix_spawnattr_setpgroup(&attributes, 0);
     sigset_t none;
     sigemptyset(&none);

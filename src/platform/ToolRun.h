@@ -22,7 +22,9 @@ public:
     ~ToolRun();
 
     // argv[0] is the tool's path. False when it could not be started.
-    bool Start(const QList<QByteArray> &argv);
+    // `inherited`: descriptors the tool gets under the same numbers (so that
+    // it can open /proc/self/fd/N); nothing else of ours reaches it.
+    bool Start(const QList<QByteArray> &argv, const QList<int> &inherited = {});
 
     enum class Read { Data, End, Waiting };
     // Appends what the tool has written to `into`, waiting at most timeoutMs

@@ -441,6 +441,8 @@ QString reasonFor(Filing::Code code)
         return Localized::kReasonUnreadable();
     case Filing::Code::Changed:
         return Localized::kReasonChanged();
+    case Filing::Code::FolderFailed:
+        return Localized::kReasonFolderFailed();
     }
     return {};
 }
@@ -457,7 +459,7 @@ myListBox::RowOutcome rowOutcomeOf(const Filing::Outcome &outcome)
         return row;
     }
     row.warning = true;
-    row.note = reasonFor(outcome.code);
+    row.note = Localized::WithCause(reasonFor(outcome.code), outcome.error);
     row.reason = row.note;
     return row;
 }

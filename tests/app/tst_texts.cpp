@@ -6,6 +6,7 @@
 #include "App.h"
 #include "FileManager.h"
 #include "LocalizedTexts.h"
+#include "Outcome.h"
 #include "RegExVelk.h"
 
 #include <QFile>
@@ -14,6 +15,7 @@
 #include <QTest>
 #include <QXmlStreamReader>
 
+#include <cerrno>
 #include <functional>
 
 namespace {
@@ -66,6 +68,13 @@ const QList<Text> &allTexts()
         {"Localized.kReasonLink", Localized::kReasonLink, "A symbolic link: not followed, not moved"},
         {"Localized.kReasonUnreadable", Localized::kReasonUnreadable, "Could not be read"},
         {"Localized.kReasonChanged", Localized::kReasonChanged, "The file there is not the one that was moved"},
+        {"Localized.kReasonFolderFailed", Localized::kReasonFolderFailed, "The family folder could not be made or opened"},
+        {"Localized.kCauseReadOnly", Localized::kCauseReadOnly, "read-only file system"},
+        {"Localized.kCausePermission", Localized::kCausePermission, "permission denied"},
+        {"Localized.kCauseNameTooLong", Localized::kCauseNameTooLong, "name too long"},
+        {"Localized.kCauseNoSpace", Localized::kCauseNoSpace, "no space left"},
+        {"Localized.kCauseNoLongerThere", Localized::kCauseNoLongerThere, "no longer there"},
+        {"Localized.kWithCause", Localized::kWithCause, "%1: %2"},
         {"Localized.kNotPutBack", Localized::kNotPutBack, "Could not be put back: something is in the way"},
         {"Localized.kUndone", Localized::kUndone, "Undone"},
         {"Localized.kStopped", Localized::kStopped, "Stopped"},
@@ -147,6 +156,12 @@ void TestTexts::englishWithoutTranslations()
     for (const Text &text : allTexts())
         QCOMPARE(text.read(), QString::fromUtf8(text.english));
     QCOMPARE(App::AboutCaption(QStringLiteral("familyfiler")), QStringLiteral("About familyfiler"));
+    // The window names each cause in the words the command-line tool uses.
+    for (const int error : {EROFS, EACCES, EPERM, ENAMETOOLONG, ENOSPC, EDQUOT, ENOENT})
+        QCOMPARE(Localized::Cause(error), QString::fromUtf8(Filing::CauseText(error)));
+    QCOMPARE(Localized::WithCause(QStringLiteral("Not moved"), ENAMETOOLONG),
+             QStringLiteral("Not moved: name too long"));
+    QCOMPARE(Localized::WithCause(QStringLiteral("Not moved"), 0), QStringLiteral("Not moved"));
 }
 
 void TestTexts::installedTranslations()

@@ -2,12 +2,15 @@
 // runs over many fonts against single runs, every outcome, stopping, and
 // tools that misbehave.
 #include "Engine.h"
-#include "Filing.h"
+#include "FamilyName.h"
 #include "FontPaths.h"
+#include "NameTable.h"
 #include "SpotBatch.h"
 
+#include "../support/FileOne.h"
+#include "../support/FolderTree.h"
 #include "../support/PosixFiles.h"
-#include "../support/WithoutRootPrivileges.h"
+#include "../support/ReachableByNobody.h"
 
 #include <QDir>
 #include <QFile>
@@ -94,30 +97,7 @@ class TestEngine : public QObject
         return path;
     }
 
-    // Everything a file system walk sees below the case's folder, with contents.
-    QMap<QByteArray, QByteArray> tree() const
-    {
-        QMap<QByteArray, QByteArray> files;
-        QList<QByteArray> folders{mDir};
-        while (!folders.isEmpty()) {
-            const QByteArray folder = folders.takeFirst();
-            QDir dir(QFile::decodeName(folder));
-            for (const QString &name :
-                 dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
-                const QByteArray path = folder + '/' + QFile::encodeName(name);
-                struct stat info;
-                ::lstat(path.constData(), &info);
-                const QByteArray key = path.mid(mDir.size() + 1);
-                if (S_ISDIR(info.st_mode)) {
-                    files.insert(key + '/', QByteArray());
-                    folders << path;
-                } else {
-                    files.insert(key, S_ISREG(info.st_mode) ? readAll(path) : QByteArray("<other>"));
-                }
-            }
-        }
-        return files;
-    }
+    QMap<QByteArray, QByteArray> tree() const { return folderTree(mDir); }
 
 private Q_SLOTS:
     void init()
@@ -135,7 +115,8 @@ private Q_SLOTS:
         QList<QByteArray> set;
         for (const char *fixture : {"latin.ttf", "alpha.otf", "japanese.otf", "korean.ttf",
                                     "chinese_prc.ttf", "no_family.ttf", "empty_name.ttf", "comma.ttf",
-                                    "collection.ttf", "no_name_table.ttf", "two_name_tables.ttf"})
+                                    "collection.ttf", "no_name_table.ttf", "two_name_tables.ttf",
+                                    "alpha_long.ttf", "past_table.ttf"})
             set << place(fixture, fixture);
         for (const char *font : {"DejaVuSans.ttf", "DejaVuSerif-Bold.ttf", "DejaVuSansMono.ttf"})
             set << place(kDejaVu + font, font);
@@ -157,6 +138,25 @@ private Q_SLOTS:
         QCOMPARE(single.value(at("latin.ttf")).name, QStringLiteral("Latin Sans"));
         QVERIFY(!single.value(at("truncated0.ttf")).ok);
         QVERIFY(single.value(at("x.otf")).name.isEmpty());
+
+        // A font whose one family record points past its naming table, right
+        // after a font whose long record leaves "Alpha" all over the tool's
+        // buffer: it gives in a run what it gives alone, and so does its filing.
+        const QList<QByteArray> pair{at("alpha_long.ttf"), at("past_table.ttf")};
+        SpotBatch batch(kSpot, pair, SpotLimits(), nullptr);
+        for (int i = 0; i < pair.size(); ++i)
+            QCOMPARE(readingOf(batch.DumpOf(i, Identity::Of(pair[i]))).output,
+                     single.value(pair[i]).output);
+        QList<Outcome> planned;
+        Batch(kSpot).Run(pair, Mode::Plan, [&](int, const Outcome &o) { planned << o; });
+        QCOMPARE(planned.size(), 2);
+        QCOMPARE(planned[0].family, QStringLiteral("Alpha"));
+        for (int i = 0; i < pair.size(); ++i) {
+            const Outcome alone = fileOne(kSpot, pair[i], Mode::Plan);
+            QCOMPARE(CodeName(planned[i].code), CodeName(alone.code));
+            QCOMPARE(planned[i].family, alone.family);
+        }
+        QCOMPARE(CodeName(planned[1].code), "unsafe-name");
 
         QRandomGenerator random(20261212);
         for (const int chunk : {1, 2, 3, 5, 8, 64}) {
@@ -182,6 +182,34 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(QStringLiteral("tick")));
     }
 
+    // Which fonts a run may take: those whose names the tool reads from their
+    // own naming table. Every well-made font is one (else every font would
+    // run alone, slowly).
+    void nameRecordsInside_data()
+    {
+        QTest::addColumn<QByteArray>("font");
+        QTest::addColumn<bool>("inside");
+        for (const char *fixture : {"latin.ttf", "alpha.otf", "japanese.otf", "collection.ttf",
+                                    "no_name_table.ttf", "two_name_tables.ttf", "alpha_long.ttf"})
+            QTest::newRow(fixture) << kFixtures + '/' + fixture << true;
+        for (const char *font : {"DejaVuSans.ttf", "DejaVuSerif-Bold.ttf", "DejaVuSansMono.ttf"})
+            QTest::newRow(font) << kDejaVu + font << true;
+        QTest::newRow("a record past its table") << kFixtures + "/past_table.ttf" << false;
+        QTest::newRow("tables past the end of the file") << kFixtures + "/truncated.ttf" << false;
+        QTest::newRow("no font") << QByteArray(FF_SOURCE_DIR "/README.md") << false;
+    }
+    void nameRecordsInside()
+    {
+        QFETCH(QByteArray, font);
+        QFETCH(bool, inside);
+        const int fd = ::open(font.constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(fd >= 0);
+        struct stat info;
+        QVERIFY(::fstat(fd, &info) == 0);
+        QCOMPARE(NameRecordsInside(fd, info.st_size), inside);
+        ::close(fd);
+    }
+
     void outcomeCodes_data()
     {
         QTest::addColumn<QByteArray>("code");
@@ -204,6 +232,8 @@ private Q_SLOTS:
                                            << QByteArrayList{"Latin Sans", "font.ttf"};
         QTest::newRow("blocked by a link") << QByteArray("blocked") << QByteArray()
                                            << QByteArrayList{"Latin Sans", "elsewhere/", "font.ttf"};
+        QTest::newRow("a link named directly") << QByteArray("link") << QByteArray()
+                                               << QByteArrayList{"elsewhere/", "elsewhere/real.ttf", "font.ttf"};
         QTest::newRow("exists") << QByteArray("exists") << QByteArray()
                                 << QByteArrayList{"Latin Sans/", "Latin Sans/font.ttf", "font.ttf"};
     }
@@ -232,12 +262,16 @@ private Q_SLOTS:
             QVERIFY(QDir().mkdir(QFile::decodeName(at("elsewhere"))));
             QVERIFY(::symlink("elsewhere", at("Latin Sans").constData()) == 0);
         }
+        if (tag == "a link named directly") {
+            place("latin.ttf", "real.ttf", "elsewhere");
+            QVERIFY(::symlink("elsewhere/real.ttf", font.constData()) == 0);
+        }
         if (tag == "exists")
             QVERIFY(QDir().mkdir(QFile::decodeName(at("Latin Sans")))
                     && writeBytes(at("Latin Sans/font.ttf"), "already here"));
         const auto before = tree();
 
-        const Outcome outcome = FileOne(QFile::decodeName(kSpot), font, Mode::File);
+        const Outcome outcome = fileOne(kSpot, font);
         QCOMPARE(QByteArray(CodeName(outcome.code)), code);
         QCOMPARE(outcome.path, font);
         if (!newPath.isEmpty())
@@ -246,6 +280,18 @@ private Q_SLOTS:
         QCOMPARE(after.keys(), treeAfter);
         if (!IsSuccess(outcome.code))
             QCOMPARE(after, before); // kept means untouched, byte for byte
+        // What undoing the move needs: the file that moved, and the folder made for it.
+        if (outcome.code == Code::Filed) {
+            const Identity moved = Identity::Of(outcome.newPath);
+            QVERIFY(outcome.file.sameFile(moved));
+            QCOMPARE(outcome.file.size, moved.size);
+            QCOMPARE(outcome.file.modifiedNs, moved.modifiedNs);
+            QVERIFY(outcome.createdFolder);
+            QVERIFY(outcome.madeFolder.sameFile(Identity::Of(FolderOf(outcome.newPath))));
+        } else {
+            QVERIFY(!outcome.createdFolder);
+            QVERIFY(!outcome.madeFolder.exists);
+        }
     }
 
     // A move refused in a shared sticky folder keeps the font, and the family
@@ -254,6 +300,9 @@ private Q_SLOTS:
     {
         if (geteuid() != 0)
             QSKIP("needs root to give the font to another user");
+        const ReachableByNobody reachable(kSpot, kFixtures);
+        if (!reachable.whyNot().isEmpty())
+            QSKIP(reachable.whyNot().constData());
         QVERIFY(::chmod(mDir.constData(), 01777) == 0);
         const QByteArray font = place("latin.ttf", "font.ttf");
         QVERIFY(::chmod(font.constData(), 0644) == 0);
@@ -265,9 +314,10 @@ private Q_SLOTS:
         {
             WithoutRootPrivileges nobody;
             QVERIFY(nobody.dropped());
-            outcome = FileOne(spot, font, Mode::File);
+            outcome = fileOne(reachable.spot(), font);
         }
         QCOMPARE(CodeName(outcome.code), "move-failed");
+        QCOMPARE(outcome.detail, QStringLiteral("permission denied"));
         QVERIFY(!outcome.createdFolder);
         QCOMPARE(tree().keys(), QByteArrayList{"font.ttf"});
         QCOMPARE(readAll(font), readAll(kFixtures + "/latin.ttf"));
@@ -304,6 +354,49 @@ private Q_SLOTS:
         QCOMPARE(CodeName(outcomes[3].code), "gone");
     }
 
+    // The folders kept open from one font to the next of the same folder are
+    // looked at again: a family folder swapped for a link in between keeps
+    // the next font out of it, one moved away is made anew.
+    void familyFolderChangedBetweenFonts_data()
+    {
+        QTest::addColumn<bool>("swapForALink");
+        QTest::addColumn<QByteArray>("secondCode");
+        QTest::addColumn<QByteArrayList>("treeAfter");
+        QTest::newRow("swapped for a link to a folder outside")
+            << true << QByteArray("blocked")
+            << QByteArrayList{"Latin Sans", "b.ttf", "swap/", "swap/a.ttf"};
+        QTest::newRow("moved away") << false << QByteArray("filed")
+                                    << QByteArrayList{"Latin Sans/", "Latin Sans/b.ttf", "swap/",
+                                                      "swap/a.ttf"};
+    }
+    void familyFolderChangedBetweenFonts()
+    {
+        QFETCH(bool, swapForALink);
+        QFETCH(QByteArray, secondCode);
+        QFETCH(QByteArrayList, treeAfter);
+        QTemporaryDir outside;
+        QVERIFY(outside.isValid());
+        const QList<QByteArray> fonts{place("latin.ttf", "a.ttf"), place("latin.ttf", "b.ttf")};
+        if (swapForALink)
+            QVERIFY(::symlink(QFile::encodeName(outside.path()).constData(), at("swap").constData()) == 0);
+        QList<Outcome> outcomes;
+        Batch(kSpot).Run(fonts, Mode::File, [&](int index, const Outcome &o) {
+            outcomes << o;
+            if (index != 0)
+                return;
+            if (swapForALink)
+                ::renameat2(AT_FDCWD, at("swap").constData(), AT_FDCWD, at("Latin Sans").constData(),
+                            RENAME_EXCHANGE);
+            else
+                ::rename(at("Latin Sans").constData(), at("swap").constData());
+        });
+        QCOMPARE(outcomes.size(), 2);
+        QCOMPARE(CodeName(outcomes[0].code), "filed");
+        QCOMPARE(QByteArray(CodeName(outcomes[1].code)), secondCode);
+        QCOMPARE(tree().keys(), treeAfter);
+        QCOMPARE(QDir(outside.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    }
+
     // A plan changes nothing, and says what the run then does.
     void planChangesNothingAndPredictsTheRun()
     {
@@ -329,6 +422,37 @@ private Q_SLOTS:
             QCOMPARE(CodeName(plan[i].code), CodeName(run[i].code));
             QCOMPARE(plan[i].newPath, run[i].newPath);
         }
+    }
+
+    // While a run is in hand nothing of it lies in the temporary folder, so a
+    // kill -9 at any moment leaves nothing behind; and still the tool reads
+    // many fonts in one run, the separator between them.
+    void nothingOfARunLiesOnDisk()
+    {
+        QTemporaryDir temporary;
+        QVERIFY(temporary.isValid());
+        const QByteArray oldTmp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(temporary.path()));
+        const QByteArray tool = at("counting-spot");
+        const QByteArray log = at("arguments.log");
+        QVERIFY(writeTool(tool, "echo \"$#\" >> '" + log + "'\nexec " + kSpot + " \"$@\"\n"));
+        QList<QByteArray> fonts;
+        for (int i = 0; i < 6; ++i)
+            fonts << place("latin.ttf", QByteArray::number(i) + ".ttf", "fonts");
+        QStringList leftThere;
+        const Summary summary =
+            Batch(tool).Run(fonts, Mode::File, [&](int, const Outcome &) {
+                leftThere << QDir(temporary.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot
+                                                              | QDir::Hidden | QDir::System);
+            });
+        if (oldTmp.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", oldTmp);
+        QCOMPARE(summary.count(Code::Filed), 6);
+        QCOMPARE(leftThere, QStringList());
+        // The separator's own run, then one run for all six fonts.
+        QCOMPARE(readAll(log), QByteArray("3\n14\n"));
     }
 
     // Stopped, every font is either filed or exactly where it was.
@@ -371,7 +495,7 @@ private Q_SLOTS:
     void floodingToolIsCutOff()
     {
         const QByteArray tool = at("flooding-spot");
-        QVERIFY(writeTool(tool, "shift 2\nfor f; do\n  case \"$f\" in\n"
+        QVERIFY(writeTool(tool, "shift 2\nfor f; do\n  case \"$(readlink -f \"$f\")\" in\n"
                                 "    *flood.ttf) yes 'flood flood flood flood' ;;\n"
                                 "    *) " + kSpot + " -t name=3 \"$f\" ;;\n  esac\ndone\n"));
         const QList<QByteArray> fonts{place("latin.ttf", "a.ttf"), place("latin.ttf", "flood.ttf"),
@@ -388,14 +512,25 @@ private Q_SLOTS:
     }
 
     // A tool that hangs on one font fails that font after the time limit, and
-    // nothing it started in the background outlives the run.
+    // nothing it started in the background outlives the run. The fonts before
+    // it are read again alone, so they are filed even when the tool held
+    // their output back (as spot's own buffer does when it writes to a pipe).
+    void hangingToolAndItsChildrenEnd_data()
+    {
+        QTest::addColumn<bool>("heldBack");
+        QTest::newRow("output as each font is read") << false;
+        QTest::newRow("output held back until the end") << true;
+    }
     void hangingToolAndItsChildrenEnd()
     {
+        QFETCH(bool, heldBack);
         const QByteArray tool = at("hanging-spot");
         const QByteArray pidFile = at("sleeper.pid");
+        const QByteArray held = at("held-$$");
         QVERIFY(writeTool(tool, "sleep 300 & echo $! > '" + pidFile + "'\nshift 2\nfor f; do\n"
-                                "  case \"$f\" in\n    *hang.ttf) sleep 300 ;;\n"
-                                "    *) " + kSpot + " -t name=3 \"$f\" ;;\n  esac\ndone\n"));
+                                "  case \"$(readlink -f \"$f\")\" in\n    *hang.ttf) sleep 300 ;;\n"
+                                "    *) " + kSpot + " -t name=3 \"$f\" ;;\n  esac\ndone"
+                                + (heldBack ? QByteArray(" > \"" + held + "\"; cat \"" + held + "\"\n") : QByteArray("\n"))));
         SpotLimits limits;
         limits.fontTimeoutMs = 700;
         QList<Outcome> outcomes;

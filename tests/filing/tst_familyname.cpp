@@ -1,7 +1,7 @@
 // The family-name scan over `spot -t name=3` dumps. Every record line below is
 // in the exact shape spot prints (captured from real fonts); dumps/ holds two
 // whole captured dumps.
-#include "Filing.h"
+#include "FamilyName.h"
 
 #include <QFile>
 #include <QtTest>

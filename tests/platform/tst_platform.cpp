@@ -1,13 +1,17 @@
-// Shell quoting and the shell runner, through the real /bin/sh.
+// Tool runs and shell quoting, through the real /bin/sh.
 #include "Platform.h"
+#include "ToolRun.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <csignal>
+#include <sys/mman.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace {
 
@@ -22,6 +26,43 @@ bool isRunning(pid_t pid)
     const QByteArray line = stat.readAll();
     const qsizetype close = line.lastIndexOf(')');
     return close < 0 || line.mid(close + 2, 1) != "Z";
+}
+
+struct Ran
+{
+    bool started = false;
+    int status = -1; // Finish()'s answer
+    QByteArray output;
+};
+
+// Reads a tool run to its end the way the engine does, cutting it off after
+// timeoutMs.
+Ran runToEnd(const QList<QByteArray> &argv, int timeoutMs = 60000, const QList<int> &inherited = {})
+{
+    Ran ran;
+    Platform::ToolRun run;
+    ran.started = run.Start(argv, inherited);
+    if (!ran.started)
+        return ran;
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        if (clock.elapsed() > timeoutMs) {
+            ran.status = run.Finish(true);
+            return ran;
+        }
+        const Platform::ToolRun::Read read = run.ReadSome(ran.output, 50);
+        if (read == Platform::ToolRun::Read::End
+            || (read == Platform::ToolRun::Read::Waiting && run.Exited()))
+            break;
+    }
+    ran.status = run.Finish(false);
+    return ran;
+}
+
+Ran shell(const QString &commandLine, int timeoutMs = 60000)
+{
+    return runToEnd({"/bin/sh", "-c", commandLine.toUtf8()}, timeoutMs);
 }
 
 } // namespace
@@ -66,59 +107,83 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         // The shell must see exactly one word, holding exactly the text.
-        const Platform::ShellResult result = Platform::RunShell(
-            QStringLiteral("set -- ") + Platform::ShellQuote(text)
-            + QStringLiteral("; printf '%s|' \"$#\" \"$1\""));
-        QVERIFY(result.finished);
-        QCOMPARE(result.exitStatus, 0);
+        const Ran result = shell(QStringLiteral("set -- ") + Platform::ShellQuote(text)
+                                 + QStringLiteral("; printf '%s|' \"$#\" \"$1\""));
+        QCOMPARE(result.status, 0);
         QCOMPARE(result.output, QByteArray("1|" + text.toUtf8() + "|"));
         QVERIFY(!QFile::exists(QStringLiteral("PWNED")));
     }
 
-    void runShell_data()
+    void toolRun_data()
     {
-        QTest::addColumn<QString>("command");
-        QTest::addColumn<bool>("finished");
-        QTest::addColumn<int>("exitStatus");
+        QTest::addColumn<QByteArrayList>("argv");
+        QTest::addColumn<bool>("started");
+        QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("output");
 
-        QTest::newRow("standard output only") << "echo out; echo err >&2; echo more"
+        const auto sh = [](const QByteArray &commandLine) {
+            return QByteArrayList{"/bin/sh", "-c", commandLine};
+        };
+        QTest::newRow("standard output only") << sh("echo out; echo err >&2; echo more")
                                               << true << 0 << QByteArray("out\nmore\n");
-        QTest::newRow("exit status") << "echo partial; exit 3" << true << 3
+        QTest::newRow("exit status") << sh("echo partial; exit 3") << true << 3
                                      << QByteArray("partial\n");
-        QTest::newRow("no input to read") << "cat" << true << 0 << QByteArray();
-        QTest::newRow("command not found") << "/no/such/tool -t name=3 x" << true << 127
-                                           << QByteArray();
-        QTest::newRow("killed by a signal") << "kill -9 $$" << false << -1 << QByteArray();
+        QTest::newRow("no input to read") << QByteArrayList{"/bin/cat"} << true << 0 << QByteArray();
+        QTest::newRow("arguments are bytes, not words")
+            << QByteArrayList{"/bin/echo", "$(touch PWNED) `touch PWNED`; x", "-\xff"} << true << 0
+            << QByteArray("$(touch PWNED) `touch PWNED`; x -\xff\n");
+        QTest::newRow("killed by a signal") << sh("kill -9 $$") << true << -1 << QByteArray();
+        QTest::newRow("no such tool") << QByteArrayList{"/no/such/tool", "-t", "name=3"} << false
+                                      << -1 << QByteArray();
     }
-    void runShell()
+    void toolRun()
     {
-        QFETCH(QString, command);
-        QFETCH(bool, finished);
-        QFETCH(int, exitStatus);
+        QFETCH(QByteArrayList, argv);
+        QFETCH(bool, started);
+        QFETCH(int, status);
         QFETCH(QByteArray, output);
-        const Platform::ShellResult result = Platform::RunShell(command);
-        QCOMPARE(result.finished, finished);
-        QCOMPARE(result.exitStatus, exitStatus);
+        const Ran result = runToEnd(argv);
+        QCOMPARE(result.started, started);
+        QCOMPARE(result.status, status);
         QCOMPARE(result.output, output);
+        QVERIFY(!QFile::exists(QStringLiteral("PWNED")));
     }
 
     void wholeLargeOutputIsRead()
     {
-        const Platform::ShellResult result =
-            Platform::RunShell(QStringLiteral("head -c 3000000 /dev/zero"));
-        QVERIFY(result.finished);
+        const Ran result = runToEnd({"/usr/bin/head", "-c", "3000000", "/dev/zero"});
+        QCOMPARE(result.status, 0);
         QCOMPARE(result.output.size(), 3000000);
+    }
+
+    // A descriptor handed on keeps its number in the tool, which can open it
+    // as /proc/self/fd/N; the others of ours (close-on-exec) never reach it.
+    void onlyHandedOnDescriptorsReachTheTool()
+    {
+        const int handed = ::memfd_create("handed", MFD_CLOEXEC);
+        const int kept = ::memfd_create("kept", MFD_CLOEXEC);
+        QVERIFY(handed >= 0 && kept >= 0);
+        QCOMPARE(::write(handed, "handed on\n", 10), ssize_t(10));
+        QCOMPARE(::write(kept, "kept\n", 5), ssize_t(5));
+        const Ran read = runToEnd({"/bin/cat", "/proc/self/fd/" + QByteArray::number(handed)},
+                                  60000, {handed});
+        QCOMPARE(read.status, 0);
+        QCOMPARE(read.output, QByteArray("handed on\n"));
+        const Ran refused = runToEnd({"/bin/cat", "/proc/self/fd/" + QByteArray::number(kept)},
+                                     60000, {handed});
+        QVERIFY(refused.status != 0);
+        QCOMPARE(refused.output, QByteArray());
+        ::close(handed);
+        ::close(kept);
     }
 
     // A run that ends normally takes what it left in the background with it.
     void backgroundChildrenEndWithTheRun()
     {
         const QString pidFile = m_dir.filePath(QStringLiteral("background.pid"));
-        const Platform::ShellResult result = Platform::RunShell(
-            QStringLiteral("sleep 60 & echo $! > ") + Platform::ShellQuote(pidFile)
-            + QStringLiteral("; echo done"));
-        QVERIFY(result.finished);
+        const Ran result = shell(QStringLiteral("sleep 60 & echo $! > ")
+                                 + Platform::ShellQuote(pidFile) + QStringLiteral("; echo done"));
+        QCOMPARE(result.status, 0);
         QCOMPARE(result.output, QByteArray("done\n"));
         QFile file(pidFile);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -131,11 +196,10 @@ private Q_SLOTS:
     void timeLimitEndsTheWholeRun()
     {
         const QString pidFile = m_dir.filePath(QStringLiteral("sleeper.pid"));
-        const Platform::ShellResult result = Platform::RunShell(
-            QStringLiteral("sleep 60 & echo $! > ") + Platform::ShellQuote(pidFile)
-                + QStringLiteral("; wait"),
-            500);
-        QVERIFY(!result.finished);
+        const Ran result = shell(QStringLiteral("sleep 60 & echo $! > ")
+                                     + Platform::ShellQuote(pidFile) + QStringLiteral("; wait"),
+                                 500);
+        QCOMPARE(result.status, -1);
         QFile file(pidFile);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const pid_t sleeper = pid_t(file.readAll().trimmed().toInt());

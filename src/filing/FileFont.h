@@ -1,0 +1,52 @@
+#pragma once
+
+#include "Identity.h"
+#include "Outcome.h"
+#include "SpotBatch.h"
+
+#include <QByteArray>
+
+#include <functional>
+
+namespace Filing {
+
+// Files (or plans) fonts one at a time, each with its dump known: the family
+// name the dump gives, then the checks, then the move into a folder of that
+// name next to the font. Every step after the name acts on folder handles:
+// the font's folder is opened, the family folder is made and opened inside it
+// without following a link, the font must still be the regular file that was
+// dumped (`dumped`: device and inode), and the move goes from handle to
+// handle, never replacing anything; afterwards the family's name must still
+// lead to the folder used, or the font goes back. On every failure the font
+// stays where it was, and the outcome says why.
+//
+// The two folders stay open for the next font of the same folder, and are
+// checked again for it: a folder that was replaced meanwhile is opened anew.
+class FileFont
+{
+public:
+    FileFont() = default;
+    FileFont(const FileFont &) = delete;
+    FileFont &operator=(const FileFont &) = delete;
+    ~FileFont();
+
+    Outcome operator()(const QByteArray &path, const Dump &dump, const Identity &dumped, Mode mode);
+
+private:
+    bool OpenFolder(const QByteArray &parent, bool fresh);
+    bool OpenFamilyFolder(const QByteArray &family, Mode mode, Outcome &outcome);
+    void CloseFamilyFolder();
+
+    QByteArray mParent; // the path mFolder was opened by
+    int mFolder = -1;
+    QByteArray mFamily; // the name mFamilyFolder was opened by, inside mFolder
+    int mFamilyFolder = -1;
+    Identity mFamilyId;
+};
+
+// Runs between a move's last check and the move itself. Empty in the program;
+// tests set it to change the disk at exactly that moment.
+using BeforeMove = std::function<void(const QByteArray &fontPath)>;
+void SetBeforeMove(BeforeMove hook);
+
+} // namespace Filing
