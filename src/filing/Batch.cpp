@@ -1,6 +1,7 @@
 #include "Batch.h"
 
 #include "FileFont.h"
+#include "FontPaths.h"
 
 namespace Filing {
 
@@ -19,13 +20,16 @@ Summary Batch::Run(const QList<QByteArray> &paths, Mode mode, const OnOutcome &o
             break;
         }
         const QByteArray &path = paths.at(i);
-        const Identity now = Identity::Of(path);
+        // First of all: a link, or what a scan could not read, is never read nor moved.
+        const std::optional<Refusal> refusal = RefusalOf(path);
+        const Identity now = refusal ? Identity() : Identity::Of(path);
         Outcome outcome;
-        if (!now.exists || now.link) {
-            // A link is never followed: neither read by the tool nor moved.
+        if (refusal || !now.exists || now.link) {
             outcome.path = path;
             outcome.planned = mode == Mode::Plan;
-            outcome.code = now.exists ? Code::Link : Code::Gone;
+            outcome.code = refusal ? refusal->code : now.exists ? Code::Link : Code::Gone;
+            if (refusal)
+                outcome.detail = refusal->detail;
         } else {
             const Dump dump = spot.DumpOf(i, now);
             if (dump.status == Dump::Status::Stopped) {

@@ -516,7 +516,7 @@ void TestCli::hostileNamesNeverReachTheTerminalRaw()
     QVERIFY2(!holdsRawControl(json.out), json.out.constData());
     QByteArrayList decoded;
     for (const QByteArray &line : pythonDecoded(json.out))
-        decoded << QByteArray::fromHex(line.left(line.indexOf(' ')));
+        decoded << QByteArray::fromHex(line.split(' ').first());
     std::sort(decoded.begin(), decoded.end());
     QCOMPARE(decoded, paths);
     for (const QByteArray &name : names)

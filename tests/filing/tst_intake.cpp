@@ -240,11 +240,13 @@ private Q_SLOTS:
         QFETCH(bool, plan);
         make({"fonts/", "fonts/good.ttf", "fonts/target.ttf", "fonts/link.ttf>target.ttf",
               "fonts/linkdir>../elsewhere", "elsewhere/", "elsewhere/e.ttf", "folder.ttf/"});
-        // The real tool, with a note of every argument it is given.
+        // The real tool, with a note of every file it is given: the tool reads
+        // each font through a descriptor, so note what the descriptor is.
         const QByteArray log = at("arguments");
         const QByteArray tool = at("spy");
         QVERIFY(PosixFiles::writeBytes(tool,
-                                       "#!/bin/sh\nfor a; do printf '%s\\n' \"$a\" >> '" + log
+                                       "#!/bin/sh\nfor a; do readlink -f -- \"$a\" >> '" + log
+                                           + "' || printf '%s\\n' \"$a\" >> '" + log
                                            + "'; done\nexec '" FF_SPOT_PATH "' \"$@\"\n",
                                        0755));
         QList<QByteArray> fonts = CollectFonts(
