@@ -229,6 +229,16 @@
         <extracomment>English: Font tool: %1</extracomment>
         <translation>フォントツール: %1</translation>
     </message>
+    <message>
+        <source>kAboutTitle</source>
+        <extracomment>English: About %1</extracomment>
+        <translation>%1 について</translation>
+    </message>
+    <message>
+        <source>kAboutPurpose</source>
+        <extracomment>English: Files fonts into folders named after their families.</extracomment>
+        <translation>フォントをファミリー名のフォルダに振り分けます。</translation>
+    </message>
 </context>
 <context>
     <name>LocalizedMenu</name>
@@ -316,6 +326,26 @@
         <source>kAddFonts</source>
         <extracomment>English: &amp;Add Fonts…</extracomment>
         <translation>フォントを追加…(&amp;A)</translation>
+    </message>
+    <message>
+        <source>kQuit</source>
+        <extracomment>English: &amp;Quit</extracomment>
+        <translation>終了(&amp;Q)</translation>
+    </message>
+    <message>
+        <source>kUndo</source>
+        <extracomment>English: &amp;Undo</extracomment>
+        <translation>取り消す(&amp;U)</translation>
+    </message>
+    <message>
+        <source>kRedo</source>
+        <extracomment>English: &amp;Redo</extracomment>
+        <translation>やり直す(&amp;R)</translation>
+    </message>
+    <message>
+        <source>kAbout</source>
+        <extracomment>English: &amp;About %1</extracomment>
+        <translation>%1 について(&amp;A)</translation>
     </message>
 </context>
 <context>

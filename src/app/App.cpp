@@ -31,10 +31,23 @@
 
 namespace {
 
+// Chinese sets are named after mainland China and Taiwan, as Qt names its own;
+// Hong Kong, Macao and Singapore read the set of their script.
+QLocale chineseByScript(const QLocale &locale)
+{
+    if (locale.language() != QLocale::Chinese)
+        return locale;
+    if (locale.script() == QLocale::TraditionalChineseScript)
+        return QLocale(QLocale::Chinese, QLocale::TraditionalChineseScript, QLocale::Taiwan);
+    return QLocale(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China);
+}
+
 bool loadTranslation(const QString &name, const QString &folder)
 {
     auto *translator = new QTranslator(qApp);
-    if (translator->load(QLocale::system(), name, QStringLiteral("_"), folder)
+    const QLocale locale = QLocale::system();
+    if ((translator->load(locale, name, QStringLiteral("_"), folder)
+         || translator->load(chineseByScript(locale), name, QStringLiteral("_"), folder))
         && QCoreApplication::installTranslator(translator))
         return true;
     delete translator;
@@ -120,7 +133,8 @@ QString App::VersionText()
 
 QString App::NoticeText()
 {
-    return QStringLiteral("Files fonts into folders named after their families.");
+    // English in --help, which answers before any translation is loaded.
+    return Localized::kAboutPurpose();
 }
 
 App::App(int &argc, char **argv) : QApplication(argc, argv) {}
@@ -207,7 +221,7 @@ QString App::AboutCaption(const QString &executableName)
 {
     if (LocalizedMenu::kLang() == QLatin1String("ja"))
         return executableName + QStringLiteral(" について");
-    return QStringLiteral("About ") + executableName;
+    return Localized::kAboutTitle().arg(executableName);
 }
 
 QString App::AboutItemCaption(const QString &executableName)
@@ -217,7 +231,7 @@ QString App::AboutItemCaption(const QString &executableName)
     name.replace(QLatin1Char('&'), QLatin1String("&&"));
     if (LocalizedMenu::kLang() == QLatin1String("ja"))
         return name + QStringLiteral(" について(&A)");
-    return QStringLiteral("&About ") + name;
+    return LocalizedMenu::kAbout().arg(name);
 }
 
 void App::Open()

@@ -29,6 +29,10 @@ FF_TEXT(LocalizedMenu, kBringAllToFront, "&Bring All to Front")
 FF_TEXT(LocalizedMenu, kHelp, "&Help")
 FF_TEXT(LocalizedMenu, kLang, "en")
 FF_TEXT(LocalizedMenu, kAddFonts, "&Add Fonts…")
+FF_TEXT(LocalizedMenu, kQuit, "&Quit")
+FF_TEXT(LocalizedMenu, kUndo, "&Undo")
+FF_TEXT(LocalizedMenu, kRedo, "&Redo")
+FF_TEXT(LocalizedMenu, kAbout, "&About %1")
 } // namespace LocalizedMenu
 
 namespace Localized {
@@ -75,6 +79,8 @@ FF_TEXT(Localized, kAboutLicense,
         "License: GPL-3.0-or-later. This program comes with ABSOLUTELY NO WARRANTY. This is "
         "free software, and you are welcome to redistribute it under certain conditions.")
 FF_TEXT(Localized, kAboutSpot, "Font tool: %1")
+FF_TEXT(Localized, kAboutTitle, "About %1")
+FF_TEXT(Localized, kAboutPurpose, "Files fonts into folders named after their families.")
 
 QString Number(int n)
 {

@@ -22,6 +22,10 @@ QString kBringAllToFront();
 QString kHelp();
 QString kLang(); // language code, never shown: "ja" puts the About caption in Japanese order
 QString kAddFonts();
+QString kQuit();
+QString kUndo();
+QString kRedo();
+QString kAbout(); // "&About %1": the Help menu's item, %1 the program's name
 } // namespace LocalizedMenu
 
 namespace Localized {
@@ -67,6 +71,8 @@ QString kAddFontsTitle(); // the file dialog's title
 QString kFontFiles();     // the file dialog's filter name
 QString kAboutLicense();  // About: the licence and the warranty disclaimer
 QString kAboutSpot();     // About: "Font tool: %1", the tool and its version
+QString kAboutTitle();    // About: the box's title, %1 the program's name
+QString kAboutPurpose();  // About: what the program does (also in --help, always English there)
 
 // A count as the user's language writes numbers ("2,995").
 QString Number(int n);

@@ -49,14 +49,14 @@ MainMenuBar::MainMenuBar(QWidget *parent) : QMenuBar(parent)
     show->setProperty(kAutoEnabled, false);
     show->setEnabled(false);
     AddSeparator(file, "FileSeparator1");
-    QAction *quit = AddItem(file, new QAction(file), "FileQuit", QStringLiteral("&Quit"), "Ctrl+Q");
+    QAction *quit = AddItem(file, new QAction(file), "FileQuit", LocalizedMenu::kQuit(), "Ctrl+Q");
     quit->setMenuRole(QAction::QuitRole);
     // Qt closes every window first, so their close handlers run and may refuse.
     connect(quit, &QAction::triggered, QCoreApplication::instance(), &QCoreApplication::quit);
 
     QMenu *edit = AddMenu("EditMenu", LocalizedMenu::kEdit());
-    AddItem(edit, new CocoaMenuItemUndo(edit), "EditUndo", QStringLiteral("&Undo"), "Ctrl+Z");
-    AddItem(edit, new CocoaMenuItemRedo(edit), "EditRedo", QStringLiteral("&Redo"), "Ctrl+Shift+Z");
+    AddItem(edit, new CocoaMenuItemUndo(edit), "EditUndo", LocalizedMenu::kUndo(), "Ctrl+Z");
+    AddItem(edit, new CocoaMenuItemRedo(edit), "EditRedo", LocalizedMenu::kRedo(), "Ctrl+Shift+Z");
     AddSeparator(edit, "EditSeparator1");
     AddItem(edit, new TextEditingMenuItem(QStringLiteral("cut:"), edit), "EditCut", LocalizedMenu::kCut(), "Ctrl+X");
     AddItem(edit, new TextEditingMenuItem(QStringLiteral("copy:"), edit), "EditCopy", LocalizedMenu::kCopy(), "Ctrl+C");

@@ -165,9 +165,14 @@ QString TestStartup::install(const QString &name, bool withSpot)
     const QString program = bin + QLatin1Char('/') + name;
     if (!QFile::copy(QStringLiteral(FF_STARTUP_DRIVER), program))
         return {};
-    if (!QFile::copy(QStringLiteral(FF_RESOURCES_DIR "/familyfiler_ja.qm"),
-                     share + QLatin1String("/familyfiler_ja.qm")))
+    const QDir translations(QStringLiteral(FF_RESOURCES_DIR));
+    const QStringList qms = translations.entryList({QStringLiteral("familyfiler_*.qm")}, QDir::Files);
+    if (qms.isEmpty())
         return {};
+    for (const QString &qm : qms) {
+        if (!QFile::copy(translations.filePath(qm), share + QLatin1Char('/') + qm))
+            return {};
+    }
     if (withSpot && !QFile::link(QStringLiteral(FF_SPOT_PATH), tools + QLatin1String("/spot")))
         return {};
     return program;
@@ -240,6 +245,8 @@ void TestStartup::missingToolAlertsAndQuits_data()
     QTest::newRow("English, in place") << true << "C.UTF-8" << "Quit" << "Install the afdko-bin package.";
     QTest::newRow("Japanese") << false << "ja_JP.UTF-8" << QStringLiteral("終了")
                               << QStringLiteral("afdko-bin パッケージをインストールしてください。");
+    QTest::newRow("Traditional Chinese") << false << "zh_TW.UTF-8" << QStringLiteral("結束")
+                                         << QStringLiteral("請安裝 afdko-bin 套件。");
 }
 
 void TestStartup::missingToolAlertsAndQuits()
@@ -269,14 +276,20 @@ void TestStartup::startAndClose_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("lang");
     QTest::addColumn<QString>("aboutCaption");
+    QTest::addColumn<QString>("noWarranty");
     QTest::addColumn<bool>("quit");
 
+    const QString english = QStringLiteral("ABSOLUTELY NO WARRANTY");
     QTest::newRow("English, window closed")
-        << "family filer.app" << "C.UTF-8" << "&About family filer.app" << false;
+        << "family filer.app" << "C.UTF-8" << "&About family filer.app" << english << false;
     QTest::newRow("Japanese, window closed")
-        << "familyfiler" << "ja_JP.UTF-8" << QStringLiteral("familyfiler について(&A)") << false;
+        << "familyfiler" << "ja_JP.UTF-8" << QStringLiteral("familyfiler について(&A)") << QStringLiteral("無保証")
+        << false;
+    QTest::newRow("Korean, window closed")
+        << "familyfiler" << "ko_KR.UTF-8" << QStringLiteral("familyfiler 정보(&A)")
+        << QStringLiteral("어떠한 보증도 제공하지 않습니다") << false;
     QTest::newRow("quit with the window open")
-        << "familyfiler" << "C.UTF-8" << "&About familyfiler" << true;
+        << "familyfiler" << "C.UTF-8" << "&About familyfiler" << english << true;
 }
 
 void TestStartup::startAndClose()
@@ -284,6 +297,7 @@ void TestStartup::startAndClose()
     QFETCH(QString, name);
     QFETCH(QString, lang);
     QFETCH(QString, aboutCaption);
+    QFETCH(QString, noWarranty);
     QFETCH(bool, quit);
     const QString program = install(name, true);
     QVERIFY(!program.isEmpty());
@@ -304,9 +318,7 @@ void TestStartup::startAndClose()
     const QStringList details = r.seen.value("box-info").split(QLatin1String("\\n"));
     QVERIFY2(details.size() == 4, qPrintable(details.join(QLatin1Char('|'))));
     QVERIFY(details[0].contains(QLatin1String("GPL-3.0-or-later")));
-    QVERIFY2(details[0].contains(lang.startsWith(QLatin1String("ja")) ? QStringLiteral("無保証")
-                                                                     : QStringLiteral("ABSOLUTELY NO WARRANTY")),
-             qPrintable(details[0]));
+    QVERIFY2(details[0].contains(noWarranty), qPrintable(details[0]));
     QVERIFY2(QRegularExpression(QStringLiteral(": spot \\d+(\\.\\d+)+$")).match(details[2]).hasMatch(),
              qPrintable(details[2]));
     QCOMPARE(details[3], QFileInfo(QStringLiteral(FF_SPOT_PATH)).canonicalFilePath());

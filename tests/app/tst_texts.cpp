@@ -1,6 +1,7 @@
-// Every localisable text: its English default, and the Japanese set loaded
-// the way the application loads it at start-up. Built once for an English
-// and once for a Japanese environment (FF_EXPECT_JAPANESE).
+// Every localisable text: its English default, and the set of the user's
+// language loaded the way the application loads it at start-up. Run once in
+// English and once in each language's locale (FF_EXPECT_LANGUAGE names the set
+// expected, as a Hong Kong locale expects the Traditional Chinese one).
 
 #include "AFDKO.h"
 #include "App.h"
@@ -8,12 +9,10 @@
 #include "LocalizedTexts.h"
 #include "Outcome.h"
 #include "RegExVelk.h"
+#include "../support/TranslationSet.h"
 
-#include <QFile>
-#include <QHash>
 #include <QLocale>
 #include <QTest>
-#include <QXmlStreamReader>
 
 #include <cerrno>
 #include <functional>
@@ -47,6 +46,10 @@ const QList<Text> &allTexts()
         {"LocalizedMenu.kHelp", LocalizedMenu::kHelp, "&Help"},
         {"LocalizedMenu.kLang", LocalizedMenu::kLang, "en"},
         {"LocalizedMenu.kAddFonts", LocalizedMenu::kAddFonts, "&Add Fonts…"},
+        {"LocalizedMenu.kQuit", LocalizedMenu::kQuit, "&Quit"},
+        {"LocalizedMenu.kUndo", LocalizedMenu::kUndo, "&Undo"},
+        {"LocalizedMenu.kRedo", LocalizedMenu::kRedo, "&Redo"},
+        {"LocalizedMenu.kAbout", LocalizedMenu::kAbout, "&About %1"},
         {"Localized.kRun", Localized::kRun, "Run"},
         {"Localized.kItem", Localized::kItem, "font"},
         {"Localized.kItems", Localized::kItems, "fonts"},
@@ -90,6 +93,9 @@ const QList<Text> &allTexts()
          "License: GPL-3.0-or-later. This program comes with ABSOLUTELY NO WARRANTY. This is "
          "free software, and you are welcome to redistribute it under certain conditions."},
         {"Localized.kAboutSpot", Localized::kAboutSpot, "Font tool: %1"},
+        {"Localized.kAboutTitle", Localized::kAboutTitle, "About %1"},
+        {"Localized.kAboutPurpose", Localized::kAboutPurpose,
+         "Files fonts into folders named after their families."},
         {"FileManager.kRevealFailed", FileManager::kRevealFailed,
          "Could not show this font in a file manager."},
         {"AFDKO.kQuit", AFDKO::kQuit, "Quit"},
@@ -98,33 +104,6 @@ const QList<Text> &allTexts()
          "Metacharacters ^ $ \\b cannot be used alone."},
     };
     return texts;
-}
-
-// "Context.source" -> translation, from the Japanese source file.
-QHash<QString, QString> japaneseSet()
-{
-    QHash<QString, QString> set;
-    QFile file(QStringLiteral(FF_SOURCE_DIR "/resources/familyfiler_ja.ts"));
-    if (!file.open(QIODevice::ReadOnly))
-        return set;
-    QXmlStreamReader xml(&file);
-    QString context, source;
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        if (xml.name() == QLatin1String("name"))
-            context = xml.readElementText();
-        else if (xml.name() == QLatin1String("source"))
-            source = xml.readElementText();
-        else if (xml.name() == QLatin1String("translation")) {
-            const bool unfinished = xml.attributes().value(QLatin1String("type"))
-                                    == QLatin1String("unfinished");
-            const QString text = xml.readElementText();
-            if (!unfinished)
-                set.insert(context + QLatin1Char('.') + source, text);
-        }
-    }
-    return set;
 }
 
 } // namespace
@@ -137,17 +116,22 @@ private Q_SLOTS:
     void initTestCase();
     void englishWithoutTranslations();
     void installedTranslations();
+    void qtTextsFollowTheLanguage();
+    void aboutCaption_data();
     void aboutCaption();
-    void japaneseSetIsComplete();
+    void translationSetIsComplete();
+
+private:
+    QString mLanguage = TranslationSet::ExpectedLanguage();
 };
 
 void TestTexts::initTestCase()
 {
-#ifdef FF_EXPECT_JAPANESE
-    QCOMPARE(QLocale::system().language(), QLocale::Japanese);
-#else
-    QVERIFY(QLocale::system().language() != QLocale::Japanese);
-#endif
+    const QLocale::Language system = QLocale::system().language();
+    if (mLanguage.isEmpty())
+        QCOMPARE(system, QLocale::C);
+    else
+        QCOMPARE(system, QLocale(mLanguage).language());
 }
 
 void TestTexts::englishWithoutTranslations()
@@ -167,50 +151,91 @@ void TestTexts::englishWithoutTranslations()
 void TestTexts::installedTranslations()
 {
     App::InstallTranslations(QStringLiteral(FF_RESOURCES_DIR));
-#ifdef FF_EXPECT_JAPANESE
-    const QHash<QString, QString> japanese = japaneseSet();
-    QVERIFY(!japanese.isEmpty());
-    QCOMPARE(LocalizedMenu::kLang(), QStringLiteral("ja"));
+    if (mLanguage.isEmpty()) {
+        for (const Text &text : allTexts())
+            QCOMPARE(text.read(), QString::fromUtf8(text.english));
+        return;
+    }
+    const QHash<QString, QString> set = TranslationSet::Read(mLanguage);
+    QVERIFY(!set.isEmpty());
+    QCOMPARE(LocalizedMenu::kLang(), mLanguage);
     for (const Text &text : allTexts()) {
         const QString key = QString::fromLatin1(text.key);
-        QVERIFY2(japanese.contains(key), text.key);
-        QCOMPARE(text.read(), japanese.value(key));
+        QVERIFY2(set.contains(key), text.key);
+        QCOMPARE(text.read(), set.value(key));
     }
-#else
-    for (const Text &text : allTexts())
-        QCOMPARE(text.read(), QString::fromUtf8(text.english));
-#endif
+}
+
+void TestTexts::qtTextsFollowTheLanguage()
+{
+    // Qt's own texts (the standard buttons of a message box or a file dialog)
+    // come from the system's Qt translations, in the same language.
+    App::InstallTranslations(QStringLiteral(FF_RESOURCES_DIR));
+    const QString cancel = QCoreApplication::translate("QPlatformTheme", "Cancel");
+    if (mLanguage.isEmpty())
+        QCOMPARE(cancel, QStringLiteral("Cancel"));
+    else
+        QVERIFY2(cancel != QLatin1String("Cancel"), "Qt's translations did not load");
+}
+
+void TestTexts::aboutCaption_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("ampersandItem"); // for a program named "R&D"
+
+    struct Row
+    {
+        const char *language;
+        QString caption, item, ampersandItem;
+    };
+    const QList<Row> rows{
+        {"", QStringLiteral("About family filer.v2"), QStringLiteral("&About family filer.v2"),
+         QStringLiteral("&About R&&D")},
+        // Japanese puts the name first, in fixed texts of the program's own.
+        {"ja", QStringLiteral("family filer.v2 について"), QStringLiteral("family filer.v2 について(&A)"),
+         QStringLiteral("R&&D について(&A)")},
+        {"zh_CN", QStringLiteral("关于 family filer.v2"), QStringLiteral("关于 family filer.v2(&A)"),
+         QStringLiteral("关于 R&&D(&A)")},
+        {"zh_TW", QStringLiteral("關於 family filer.v2"), QStringLiteral("關於 family filer.v2(&A)"),
+         QStringLiteral("關於 R&&D(&A)")},
+        {"ko", QStringLiteral("family filer.v2 정보"), QStringLiteral("family filer.v2 정보(&A)"),
+         QStringLiteral("R&&D 정보(&A)")},
+    };
+    for (const Row &row : rows) {
+        if (QLatin1String(row.language) == mLanguage)
+            QTest::newRow(mLanguage.isEmpty() ? "en" : row.language) << row.caption << row.item << row.ampersandItem;
+    }
 }
 
 void TestTexts::aboutCaption()
 {
+    QFETCH(QString, caption);
+    QFETCH(QString, item);
+    QFETCH(QString, ampersandItem);
     App::InstallTranslations(QStringLiteral(FF_RESOURCES_DIR));
     const QString name = QStringLiteral("family filer.v2");
-#ifdef FF_EXPECT_JAPANESE
-    QCOMPARE(App::AboutCaption(name), QStringLiteral("family filer.v2 について"));
-    QCOMPARE(App::AboutItemCaption(name), QStringLiteral("family filer.v2 について(&A)"));
-    QCOMPARE(App::AboutItemCaption(QStringLiteral("R&D")), QStringLiteral("R&&D について(&A)"));
-#else
-    QCOMPARE(App::AboutCaption(name), QStringLiteral("About family filer.v2"));
-    QCOMPARE(App::AboutItemCaption(name), QStringLiteral("&About family filer.v2"));
+    QCOMPARE(App::AboutCaption(name), caption);
+    QCOMPARE(App::AboutItemCaption(name), item);
     // An ampersand in the program's name is shown, not taken for the mnemonic.
-    QCOMPARE(App::AboutItemCaption(QStringLiteral("R&D")), QStringLiteral("&About R&&D"));
-#endif
+    QCOMPARE(App::AboutItemCaption(QStringLiteral("R&D")), ampersandItem);
 }
 
-void TestTexts::japaneseSetIsComplete()
+void TestTexts::translationSetIsComplete()
 {
-    // Every constant has a Japanese text, and the set holds nothing that no code reads.
-    const QHash<QString, QString> japanese = japaneseSet();
+    // Every constant has a text in the language's set, and the set holds nothing that no code reads.
+    if (mLanguage.isEmpty())
+        QSKIP("English is the code's own");
+    const QHash<QString, QString> set = TranslationSet::Read(mLanguage);
     QStringList keys;
     for (const Text &text : allTexts()) {
         const QString key = QString::fromLatin1(text.key);
         keys << key;
-        QVERIFY2(!japanese.value(key).isEmpty(), text.key);
+        QVERIFY2(!set.value(key).isEmpty(), text.key);
     }
-    for (auto it = japanese.cbegin(); it != japanese.cend(); ++it)
+    for (auto it = set.cbegin(); it != set.cend(); ++it)
         QVERIFY2(keys.contains(it.key()), qPrintable(it.key()));
-    QCOMPARE(japanese.value(QStringLiteral("LocalizedMenu.kLang")), QStringLiteral("ja"));
+    QCOMPARE(set.value(QStringLiteral("LocalizedMenu.kLang")), mLanguage);
 }
 
 QTEST_MAIN(TestTexts)

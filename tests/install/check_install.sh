@@ -26,7 +26,9 @@ expected=$work/expected
   echo share/applications/$id.desktop
   echo share/doc/familyfiler/changelog.gz
   echo share/doc/familyfiler/copyright
-  echo share/familyfiler/familyfiler_ja.qm
+  for language in ja ko zh_CN zh_TW; do
+    echo share/familyfiler/familyfiler_$language.qm
+  done
   for size in 16 24 32 48 64 128 256; do
     echo "share/icons/hicolor/${size}x${size}/apps/$id.png"
   done

@@ -1,8 +1,10 @@
-// The menu bar's structure, captions and shortcuts, in English or (built with
-// FF_EXPECT_JAPANESE, run under LANG=ja_JP.UTF-8) with the Japanese texts.
+// The menu bar's structure, captions and shortcuts, in English or, run with
+// FF_EXPECT_LANGUAGE and LANG set, in another language: Japanese against the
+// texts written here, the others against their translation files.
 
 #include "LocalizedTexts.h"
 #include "MainMenuBar.h"
+#include "../support/TranslationSet.h"
 
 #include <QLineEdit>
 #include <QMainWindow>
@@ -12,13 +14,22 @@
 #include <QTranslator>
 #include <QtTest>
 
-#ifdef FF_EXPECT_JAPANESE
-#define CAPTION(english, japanese) QStringLiteral(japanese)
-constexpr bool kJapanese = true;
-#else
-#define CAPTION(english, japanese) QStringLiteral(english)
-constexpr bool kJapanese = false;
-#endif
+namespace {
+
+const QString kLanguage = TranslationSet::ExpectedLanguage();
+
+// The caption expected for the text of `key` in the language under test.
+QString caption(const char *key, const char *english, const char *japanese)
+{
+    static const QHash<QString, QString> set = TranslationSet::Read(kLanguage);
+    if (kLanguage.isEmpty())
+        return QString::fromUtf8(english);
+    if (kLanguage == QLatin1String("ja"))
+        return QString::fromUtf8(japanese);
+    return set.value(QString::fromLatin1(key));
+}
+
+} // namespace
 
 class TestMainMenuBar : public QObject
 {
@@ -45,10 +56,10 @@ void TestMainMenuBar::initTestCase()
     // As the app does at start-up, before the bar reads its captions.
     const bool loaded = mTranslator.load(QLocale(), QStringLiteral("familyfiler"), QStringLiteral("_"),
                                          QStringLiteral(FF_RESOURCES_DIR));
-    QCOMPARE(loaded, kJapanese);
+    QCOMPARE(loaded, !kLanguage.isEmpty());
     if (loaded)
         QVERIFY(QCoreApplication::installTranslator(&mTranslator));
-    QCOMPARE(LocalizedMenu::kLang(), kJapanese ? QStringLiteral("ja") : QStringLiteral("en"));
+    QCOMPARE(LocalizedMenu::kLang(), kLanguage.isEmpty() ? QStringLiteral("en") : kLanguage);
 }
 
 void TestMainMenuBar::menus()
@@ -62,8 +73,10 @@ void TestMainMenuBar::menus()
         captions << title->text();
     }
     QCOMPARE(names, QStringList({"FileMenu", "EditMenu", "WindowMenu", "HelpMenu"}));
-    QCOMPARE(captions, QStringList({CAPTION("&File", "ファイル(&F)"), CAPTION("&Edit", "編集(&E)"),
-                                    CAPTION("&Window", "ウインドウ(&W)"), CAPTION("&Help", "ヘルプ(&H)")}));
+    QCOMPARE(captions, QStringList({caption("LocalizedMenu.kFile", "&File", "ファイル(&F)"),
+                                    caption("LocalizedMenu.kEdit", "&Edit", "編集(&E)"),
+                                    caption("LocalizedMenu.kWindow", "&Window", "ウインドウ(&W)"),
+                                    caption("LocalizedMenu.kHelp", "&Help", "ヘルプ(&H)")}));
 
     // The lookup by Name gives the menu as well as its title; no menu is empty.
     const QList<int> sizes{6, 10, 4, 1};
@@ -93,29 +106,33 @@ void TestMainMenuBar::items_data()
                             << role << autoEnabled;
     };
     const QString none;
-    row("FileMenu", 0, "FileAddFonts", "QAction", CAPTION("&Add Fonts…", "フォントを追加…(&A)"), "Ctrl+O");
-    row("FileMenu", 1, "FileClose", "CocoaMenuItemClose", CAPTION("&Close", "閉じる(&C)"), "Ctrl+W");
+    const auto text = [](const char *name, const char *english, const char *japanese) {
+        return caption(QByteArray("LocalizedMenu.").append(name).constData(), english, japanese);
+    };
+    row("FileMenu", 0, "FileAddFonts", "QAction", text("kAddFonts", "&Add Fonts…", "フォントを追加…(&A)"), "Ctrl+O");
+    row("FileMenu", 1, "FileClose", "CocoaMenuItemClose", text("kFileClose", "&Close", "閉じる(&C)"), "Ctrl+W");
     row("FileMenu", 2, "UntitledSeparator0", "-", none, "");
     row("FileMenu", 3, "FileShowInFinder", "QAction",
-        CAPTION("Show in File &Manager", "ファイルマネージャで表示(&M)"), "Ctrl+R", QAction::NoRole, false);
+        text("kShowInFinder", "Show in File &Manager", "ファイルマネージャで表示(&M)"), "Ctrl+R", QAction::NoRole,
+        false);
     row("FileMenu", 4, "FileSeparator1", "-", none, "");
-    row("FileMenu", 5, "FileQuit", "QAction", "&Quit", "Ctrl+Q", QAction::QuitRole);
-    row("EditMenu", 0, "EditUndo", "CocoaMenuItemUndo", "&Undo", "Ctrl+Z");
-    row("EditMenu", 1, "EditRedo", "CocoaMenuItemRedo", "&Redo", "Ctrl+Shift+Z");
+    row("FileMenu", 5, "FileQuit", "QAction", text("kQuit", "&Quit", "終了(&Q)"), "Ctrl+Q", QAction::QuitRole);
+    row("EditMenu", 0, "EditUndo", "CocoaMenuItemUndo", text("kUndo", "&Undo", "取り消す(&U)"), "Ctrl+Z");
+    row("EditMenu", 1, "EditRedo", "CocoaMenuItemRedo", text("kRedo", "&Redo", "やり直す(&R)"), "Ctrl+Shift+Z");
     row("EditMenu", 2, "EditSeparator1", "-", none, "");
-    row("EditMenu", 3, "EditCut", "TextEditingMenuItem", CAPTION("Cu&t", "カット(&T)"), "Ctrl+X");
-    row("EditMenu", 4, "EditCopy", "TextEditingMenuItem", CAPTION("&Copy", "コピー(&C)"), "Ctrl+C");
-    row("EditMenu", 5, "EditPaste", "TextEditingMenuItem", CAPTION("&Paste", "ペースト(&P)"), "Ctrl+V");
-    row("EditMenu", 6, "EditClear", "TextEditingMenuItem", CAPTION("&Delete", "削除(&D)"), "");
-    row("EditMenu", 7, "EditSelectAll", "CocoaMenuItemSelectAll", CAPTION("Select &All", "すべてを選択(&A)"),
+    row("EditMenu", 3, "EditCut", "TextEditingMenuItem", text("kCut", "Cu&t", "カット(&T)"), "Ctrl+X");
+    row("EditMenu", 4, "EditCopy", "TextEditingMenuItem", text("kCopy", "&Copy", "コピー(&C)"), "Ctrl+C");
+    row("EditMenu", 5, "EditPaste", "TextEditingMenuItem", text("kPaste", "&Paste", "ペースト(&P)"), "Ctrl+V");
+    row("EditMenu", 6, "EditClear", "TextEditingMenuItem", text("kDelete", "&Delete", "削除(&D)"), "");
+    row("EditMenu", 7, "EditSelectAll", "CocoaMenuItemSelectAll", text("kSelectAll", "Select &All", "すべてを選択(&A)"),
         "Ctrl+A");
     row("EditMenu", 8, "UntitledSeparator", "-", none, "");
-    row("EditMenu", 9, "EditFind", "CocoaMenuItemFind", CAPTION("&Find...", "検索...(&F)"), "Ctrl+F");
-    row("WindowMenu", 0, "WindowMinimize", "MenuItemMinimize", CAPTION("Mi&nimize", "しまう(&N)"), "Ctrl+M");
-    row("WindowMenu", 1, "WindowZoom", "MenuItemZoom", CAPTION("Ma&ximize", "最大化(&X)"), "");
+    row("EditMenu", 9, "EditFind", "CocoaMenuItemFind", text("kFind", "&Find...", "検索...(&F)"), "Ctrl+F");
+    row("WindowMenu", 0, "WindowMinimize", "MenuItemMinimize", text("kMinimize", "Mi&nimize", "しまう(&N)"), "Ctrl+M");
+    row("WindowMenu", 1, "WindowZoom", "MenuItemZoom", text("kZoom", "Ma&ximize", "最大化(&X)"), "");
     row("WindowMenu", 2, "WindowSeparator1", "-", none, "");
     row("WindowMenu", 3, "WindowBringAlltoFront", "MenuItemBringAllToFront",
-        CAPTION("&Bring All to Front", "すべてを手前に移動(&B)"), "");
+        text("kBringAllToFront", "&Bring All to Front", "すべてを手前に移動(&B)"), "");
     // About sits in Help; the application gives it its full caption at start-up.
     row("HelpMenu", 0, "AppAbout", "QAction", "&About", "", QAction::AboutRole);
 }
@@ -287,7 +304,7 @@ void TestMainMenuBar::instanceIsRebuiltAfterItsWindowDeletesIt()
     MainMenuBar *second = MainMenuBar::Instance();
     QVERIFY(second);
     QCOMPARE(MainMenuBar::Instance(), second);
-    QCOMPARE(second->Item("EditFind")->text(), CAPTION("&Find...", "検索...(&F)"));
+    QCOMPARE(second->Item("EditFind")->text(), caption("LocalizedMenu.kFind", "&Find...", "検索...(&F)"));
 }
 
 QTEST_MAIN(TestMainMenuBar)
