@@ -10,6 +10,7 @@
 #include "Platform.h"
 #include "Preferences.h"
 #include "RegExVelk.h"
+#include "FilingSession.h"
 #include "Window1.h"
 #include "WindowEx.h"
 
@@ -170,6 +171,10 @@ int App::Main(int &argc, char **argv)
     // recorded before the settings are saved.
     if (window.isVisible())
         window.close();
+    // A run stopped by the closing ends after the font in hand: its last
+    // moves are told and the program ends only then.
+    while (window.Session()->HasWorkInHand())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     app.Close();
     return exitCode;
 }

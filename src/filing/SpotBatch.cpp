@@ -122,7 +122,8 @@ bool SpotBatch::MakeSeparator()
         || file.write(separatorFont("familyfiler separator " + token)) < 0)
         return false;
     file.close();
-    const Dump own = Single(mSpot, mSeparatorPath, mLimits);
+    // A stop reaches this first run too: a tool that hangs must not hold it for a minute.
+    const Dump own = Single(mSpot, mSeparatorPath, mLimits, mStop);
     if (own.status != Dump::Status::Ok || !own.output.contains(token))
         return false;
     mMarker = own.output;

@@ -3,11 +3,13 @@
 // up, then closes the window (or quits). Prints what it saw, one "key: value" a line.
 
 #include "App.h"
+#include "FilingSession.h"
+#include "Window1.h"
+#include "myListBox.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QListWidget>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
@@ -67,6 +69,9 @@ void watch()
         QMainWindow *window = visibleMainWindow();
         if (!window)
             return;
+        // Fonts named on the command line are listed off the window's thread.
+        if (const auto *main = qobject_cast<Window1 *>(window); main && main->Session()->IsListing())
+            return;
         if (!aboutAsked) {
             aboutAsked = true;
             say(QStringLiteral("window-title"), window->windowTitle());
@@ -80,9 +85,9 @@ void watch()
                                                      .arg(at.x()).arg(at.y())
                                                      .arg(size.width()).arg(size.height()));
             // The fonts the window lists, in its order.
-            if (const auto *list = window->findChild<QListWidget *>()) {
+            if (const auto *list = window->findChild<myListBox *>()) {
                 for (int row = 0; row < list->count(); ++row)
-                    say(QStringLiteral("listed"), list->item(row)->text());
+                    say(QStringLiteral("listed"), list->RowText(row));
             }
             say(QStringLiteral("window-icon"), window->windowIcon().isNull()
                                                    ? QStringLiteral("none") : QStringLiteral("set"));

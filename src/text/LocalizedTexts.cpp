@@ -26,6 +26,8 @@ FF_TEXT(LocalizedMenu, kBringAllToFront, "&Bring All to Front")
 FF_TEXT(LocalizedMenu, kHelp, "&Help")
 FF_TEXT(LocalizedMenu, kLang, "en")
 FF_TEXT(LocalizedMenu, kAddFonts, "&Add Fonts…")
+FF_TEXT(LocalizedMenu, kView, "&View")
+FF_TEXT(LocalizedMenu, kOnlyStaying, "Only Fonts That &Stay")
 } // namespace LocalizedMenu
 
 namespace Localized {
@@ -34,7 +36,6 @@ FF_TEXT(Localized, kItem, "font")
 FF_TEXT(Localized, kItems, "fonts")
 FF_TEXT(Localized, Completed, "Completed")
 FF_TEXT(Localized, kFiledCount, "%1 filed")
-FF_TEXT(Localized, kNotFiledCount, "%1 not filed")
 FF_TEXT(Localized, kStop, "Stop")
 FF_TEXT(Localized, kCountSeparator, ", ")
 FF_TEXT(Localized, kProgress, "%1 of %2")
@@ -58,6 +59,14 @@ FF_TEXT(Localized, kNotPutBackCount, "%1 not put back")
 FF_TEXT(Localized, kDropHint, "Drop fonts or folders here")
 FF_TEXT(Localized, kAddFontsTitle, "Add Fonts")
 FF_TEXT(Localized, kFontFiles, "Fonts")
+FF_TEXT(Localized, kAlreadyInPlaceCount, "%1 already in place")
+FF_TEXT(Localized, kNothingToFile, "Nothing to file")
+FF_TEXT(Localized, kAlreadyIn, "✓ already in %1")
+FF_TEXT(Localized, kWillBeFiledIn, "will be filed in %1")
+FF_TEXT(Localized, kFiledIn, "filed in %1")
+FF_TEXT(Localized, kAlreadyInWords, "already in %1")
+FF_TEXT(Localized, kWillStayBecause, "will stay: %1")
+FF_TEXT(Localized, kFontList, "Fonts to file")
 
 QString Number(int n)
 {
@@ -68,13 +77,4 @@ QString Number(int n)
     return locale.toString(n);
 }
 
-QString FiledCount(int n)
-{
-    return kFiledCount().arg(Number(n));
-}
-
-QString NotFiledCount(int n)
-{
-    return kNotFiledCount().arg(Number(n));
-}
 } // namespace Localized

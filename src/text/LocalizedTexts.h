@@ -22,6 +22,8 @@ QString kBringAllToFront();
 QString kHelp();
 QString kLang(); // language code, never shown: "ja" puts the About caption in Japanese order
 QString kAddFonts();
+QString kView();
+QString kOnlyStaying(); // View > Only Fonts That Stay
 } // namespace LocalizedMenu
 
 namespace Localized {
@@ -29,8 +31,7 @@ QString kRun();
 QString kItem();
 QString kItems();
 QString Completed();
-QString kFiledCount();    // "%1 filed"
-QString kNotFiledCount(); // "%1 not filed"
+QString kFiledCount(); // "%1 filed"
 QString kStop();
 QString kCountSeparator(); // between two counts: ", "
 QString kProgress();
@@ -54,9 +55,16 @@ QString kNotPutBackCount();
 QString kDropHint();      // drawn in the empty list
 QString kAddFontsTitle(); // the file dialog's title
 QString kFontFiles();     // the file dialog's filter name
+QString kAlreadyInPlaceCount(); // "%1 already in place"
+QString kNothingToFile();
+QString kAlreadyIn(); // a row's note: "✓ already in %1"
+// A row's plan or outcome for a screen reader.
+QString kWillBeFiledIn();
+QString kFiledIn();
+QString kAlreadyInWords();
+QString kWillStayBecause(); // "will stay: %1", the reason
+QString kFontList();        // the list's accessible name
 
 // A count as the user's language writes numbers ("2,995").
 QString Number(int n);
-QString FiledCount(int n);
-QString NotFiledCount(int n);
 } // namespace Localized
