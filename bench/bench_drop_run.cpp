@@ -35,6 +35,7 @@
 #include <QUrl>
 
 #include <cstdio>
+#include <ctime>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -87,24 +88,46 @@ QStringList makeNestedCopies(const QString &folder, const QStringList &sources, 
 }
 
 // A 10 ms timer on the window's thread: the longest gap between two ticks is
-// how long the window could not answer.
+// how long the window could not answer. Its own work in that time (CPU time of
+// the thread) tells it apart from waiting for a core on a busy machine.
 struct GapWatch
 {
     QTimer ticker;
     QElapsedTimer sinceTick;
+    QElapsedTimer sinceStart;
     qint64 worstNs = 0;
+    qint64 worstEndedNs = 0; // when the longest gap ended, from the start
+    qint64 worstBusyNs = 0;  // the longest the thread worked between two ticks
+    qint64 cpuAtTick = 0;
+
+    static qint64 threadCpuNs()
+    {
+        timespec now{};
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+    }
 
     GapWatch()
     {
         ticker.setInterval(10);
         QObject::connect(&ticker, &QTimer::timeout, [this] {
-            worstNs = qMax(worstNs, sinceTick.nsecsElapsed());
+            if (sinceTick.nsecsElapsed() > worstNs) {
+                worstNs = sinceTick.nsecsElapsed();
+                worstEndedNs = sinceStart.nsecsElapsed();
+            }
+            const qint64 cpu = threadCpuNs();
+            worstBusyNs = qMax(worstBusyNs, cpu - cpuAtTick);
+            cpuAtTick = cpu;
             sinceTick.restart();
         });
         sinceTick.start();
+        sinceStart.start();
+        cpuAtTick = threadCpuNs();
         ticker.start();
     }
     double worstMs() const { return worstNs / 1e6; }
+    double worstEndedMs() const { return worstEndedNs / 1e6; }
+    double worstBusyMs() const { return worstBusyNs / 1e6; }
 };
 
 // Sends the drag enter and the drop; returns how long the window took to handle them.
@@ -266,23 +289,29 @@ int main(int argc, char **argv)
     QSignalSpy planned(session, &FilingSession::PlanEnded);
     double planMs = 0;
     double worstWaitMs = 0;
+    double worstEndedMs = 0;
+    double worstBusyMs = 0;
     {
         GapWatch gaps;
         sinceDrop.start();
         const double dropMs = drop(window, *data);
+        // As after a real drop, the drag's data goes once the drop is handled.
+        data.reset();
         planned.wait(3600 * 1000);
         planMs = sinceDrop.nsecsElapsed() / 1e6;
         worstWaitMs = qMax(dropMs, gaps.worstMs());
+        worstEndedMs = dropMs > gaps.worstMs() ? dropMs : gaps.worstEndedMs();
+        worstBusyMs = qMax(dropMs, gaps.worstBusyMs());
     }
-    data.reset();
     std::printf("first rows drawn %.1f ms after the drop (goal < 100 ms)\n", firstRowsMs);
     std::printf("plan: %d rows planned %.0f ms after the drop = %.3f ms/font; label: %s\n",
                 session->RowCount(), planMs, planMs / qMax(1, session->RowCount()),
                 qPrintable(window.Label1->text()));
-    std::printf("window thread: longest wait from the drop to the end of the plan: %.1f ms (goal < 50 ms)\n",
-                worstWaitMs);
-    std::printf("memory: peak RSS %ld KiB; %ld KiB resident before the drop, the bench's own list of the "
-                "drop included (goal at 100,000: peak <= 120 MB)\n",
+    std::printf("window thread: longest wait from the drop to the end of the plan: %.1f ms, ending %.0f ms "
+                "after the drop (goal < 50 ms); longest it worked without answering: %.1f ms\n",
+                worstWaitMs, worstEndedMs, worstBusyMs);
+    std::printf("memory: peak RSS %ld KiB (goal at 100,000: <= 120 MB); %ld KiB resident before the drop, "
+                "the drag's data included\n",
                 peakKilobytes(), before);
     if (!batch)
         return 0;
@@ -291,18 +320,22 @@ int main(int argc, char **argv)
     QSignalSpy ended(session, &FilingSession::RunEnded);
     QElapsedTimer timer;
     double batchGapMs = 0;
+    double batchBusyMs = 0;
     {
         GapWatch gaps;
         timer.start();
         window.PushButtonRun_Action();
         ended.wait(3600 * 1000);
         batchGapMs = gaps.worstMs();
+        batchBusyMs = gaps.worstBusyMs();
     }
     const double batchMs = timer.nsecsElapsed() / 1e6;
     const double batchPerFont = batchMs / fonts;
     std::printf("batch: %d fonts in %.0f ms = %.3f ms/font; label: %s\n", fonts, batchMs, batchPerFont,
                 qPrintable(window.Label1->text()));
-    std::printf("window thread: longest wait during the batch: %.1f ms\n", batchGapMs);
+    std::printf("window thread: longest wait during the batch: %.1f ms; longest it worked without answering: "
+                "%.1f ms\n",
+                batchGapMs, batchBusyMs);
     std::printf("memory: peak RSS %ld KiB after the batch\n", peakKilobytes());
     if (!peers)
         return 0;

@@ -8,6 +8,7 @@
 #include "FontPaths.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QThread>
 #include <QTimer>
 #include <QUndoStack>
@@ -15,9 +16,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 namespace {
 
+// Rows shown before a big drop is sorted: more than a screenful.
+constexpr int kFirstRows = 100;
 // Undo and Redo move fonts in slices of this many, telling their progress between.
 constexpr int kMovesPerSlice = 256;
 constexpr int kMovesProgressMs = 100;
@@ -78,16 +82,19 @@ bool FilingSession::CanRedo() const
 
 void FilingSession::List(const QList<QByteArray> &paths)
 {
-    StartListing([paths] { return Listing::Make(paths); });
+    StartListing([paths](const Listing::First &first) { return Listing::Make(paths, first, kFirstRows); });
 }
 
 void FilingSession::ListUrls(const QList<QUrl> &urls)
 {
     // Even turning URLs into paths is left to the thread: a drop may bring 100,000.
-    StartListing([urls] { return Listing::Make(Listing::PathsOf(urls)); });
+    StartListing([urls = urls](const Listing::First &first) mutable {
+        // The URLs go as soon as they are paths.
+        return Listing::Make(Listing::PathsOf(std::exchange(urls, {})), first, kFirstRows);
+    });
 }
 
-void FilingSession::StartListing(std::function<Listing::Rows()> make)
+void FilingSession::StartListing(std::function<Listing::Rows(const Listing::First &)> make)
 {
     if (mShutDown || IsBusy())
         return;
@@ -100,26 +107,49 @@ void FilingSession::StartListing(std::function<Listing::Rows()> make)
     auto made = std::make_shared<Listing::Rows>();
     ++mWorkers;
     SetState(State::Planning);
-    startThread([made, make = std::move(make)] { *made = make(); }, this,
-                [this, made, generation] {
-                    if (generation == mListingGeneration)
-                        Listed(std::move(*made));
-                    WorkerEnded();
-                });
+    const QPointer<FilingSession> self(this);
+    startThread(
+        [made, make = std::move(make), self, generation] {
+            // The first rows come back through the thread's own object, which
+            // lives on the session's thread until the thread has ended.
+            QThread *thread = QThread::currentThread();
+            *made = make([&](Listing::Rows &&first) {
+                auto rows = std::make_shared<Listing::Rows>(std::move(first));
+                QMetaObject::invokeMethod(
+                    thread,
+                    [self, generation, rows] {
+                        if (self && generation == self->mListingGeneration && self->mListing)
+                            self->ShowRows(std::move(*rows));
+                    },
+                    Qt::QueuedConnection);
+            });
+        },
+        this,
+        [this, made, generation] {
+            if (generation == mListingGeneration && mListing)
+                Listed(std::move(*made));
+            WorkerEnded();
+        });
 }
 
-void FilingSession::Listed(Listing::Rows &&made)
+void FilingSession::ShowRows(Listing::Rows &&made)
 {
-    mListing = false;
     Q_EMIT RowsAboutToBeReset();
     mRows = std::move(made.rows);
     mFolders = std::move(made.folders);
     mCommonFolder = std::move(made.commonFolder);
     mFamilies.clear();
     mFamilyIndex.clear();
+    // Until all rows are in, the label says nothing of the old ones.
+    SetStatus(QString(), Shown::Nothing);
     Q_EMIT RowsReset();
+}
+
+void FilingSession::Listed(Listing::Rows &&made)
+{
+    mListing = false;
+    ShowRows(std::move(made));
     if (mRows.isEmpty()) {
-        SetStatus(QString(), Shown::Nothing);
         SetState(State::Idle);
         return;
     }

@@ -125,7 +125,9 @@ private:
 
     enum class Shown { Nothing, Count, Plan, Run, Moves };
 
-    void StartListing(std::function<Listing::Rows()> make);
+    void StartListing(std::function<Listing::Rows(const std::function<void(Listing::Rows &&)> &)> make);
+    // The rows of a drop: the first of them while it is being listed, then all.
+    void ShowRows(Listing::Rows &&made);
     void Listed(Listing::Rows &&made);
     void StartPlan();
     Filing::Engine *StartEngine(bool plan);

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
+
 class QUrl;
 
 // A drop made into rows, off the window's thread: the fonts the dropped paths
@@ -27,6 +29,13 @@ QList<QByteArray> PathsOf(const QList<QUrl> &urls);
 
 // Rows for the fonts the paths name (folders give the fonts inside them).
 Rows Make(const QList<QByteArray> &paths);
+// The same, telling `first` the first `firstCount` rows as soon as they can be
+// told: before a path named like a font is looked at (a folder named like a
+// font gives the fonts inside it) and before the other names are collated. In
+// a locale that orders ASCII unlike English these may differ from the rows
+// that follow. `first` is not called when it would save little.
+using First = std::function<void(Rows &&)>;
+Rows Make(QList<QByteArray> paths, const First &first, int firstCount);
 
 // The positions of the paths in list order: Finder order of the file names,
 // then of the folders; paths still equal keep their order.

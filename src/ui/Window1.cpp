@@ -115,6 +115,7 @@ Window1::Window1(const QString &spot, QWidget *parent)
     connect(mSession, &FilingSession::StateChanged, this, &Window1::ShowState);
     connect(mSession, &FilingSession::ProgressChanged, this, &Window1::ShowProgress);
     connect(mSession, &FilingSession::RowsReset, this, [this] {
+        ShowState();
         if (mSession->RowCount() > 0) {
             ShowFirstRow();
             BringFrontmostMe();

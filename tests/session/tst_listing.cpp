@@ -21,7 +21,9 @@ private Q_SLOTS:
     void order_data();
     void order();
     void bigListsSortAsOneSortWould();
+    void firstRowsAreTheFirstOfTheList();
     void foldersRelativeToTheCommonFolder();
+    void pathsOfUrls_data();
     void pathsOfUrls();
 };
 
@@ -88,6 +90,55 @@ void TestListing::bigListsSortAsOneSortWould()
     }
 }
 
+// A big list's first rows are told before the rest is sorted, from short keys
+// of the names; they must be the rows the sorted list begins with. Names that
+// are not ASCII, numbers with leading zeros, case and punctuation all take part.
+void TestListing::firstRowsAreTheFirstOfTheList()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray root = QFile::encodeName(dir.path());
+    // A folder named like a font, far down the list: listed for its fonts.
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("zz-folder.ttf"))));
+    QFile inner(dir.filePath(QStringLiteral("zz-folder.ttf/inner.ttf")));
+    QVERIFY(inner.open(QIODevice::WriteOnly));
+    inner.close();
+
+    QRandomGenerator random(7);
+    const QStringList parts{"Font", "font", "FONT", "Sans", "sans", "-", "_", " ", ".", "0", "00", "007", "7",
+                            "10", "b", "B", "(", "~"};
+    const QStringList others{"Ｆ", "é", "Ä", "フォント"};
+    QList<QByteArray> paths{root + "/zz-folder.ttf"};
+    for (int i = 0; i < 1500; ++i) {
+        QString name;
+        for (int p = 0, n = 1 + random.bounded(4); p < n; ++p)
+            name += random.bounded(20) == 0 ? others.at(random.bounded(int(others.size())))
+                                            : parts.at(random.bounded(int(parts.size())));
+        // Files that need not exist: only folders are looked into.
+        paths << root + "/" + name.toUtf8() + (i % 2 ? ".ttf" : ".OTF");
+    }
+    int told = 0;
+    Listing::Rows first;
+    const Listing::Rows all = Listing::Make(paths, [&](Listing::Rows &&rows) {
+        ++told;
+        first = std::move(rows);
+    }, 100);
+    QCOMPARE(told, 1);
+    QCOMPARE(all.rows.size(), paths.size());
+    QCOMPARE(first.rows.size(), 100);
+    for (int row = 0; row < 100; ++row)
+        QCOMPARE(first.rows.at(row).path, all.rows.at(row).path);
+    const bool folderListed = std::any_of(all.rows.cbegin(), all.rows.cend(), [&](const FontRow &row) {
+        return row.path == root + "/zz-folder.ttf/inner.ttf";
+    });
+    QVERIFY(folderListed);
+
+    // A short list is sorted whole at once.
+    told = 0;
+    QCOMPARE(Listing::Make(paths.mid(0, 300), [&](Listing::Rows &&) { ++told; }, 100).rows.size(), 300);
+    QCOMPARE(told, 0);
+}
+
 void TestListing::foldersRelativeToTheCommonFolder()
 {
     QTemporaryDir dir;
@@ -112,11 +163,28 @@ void TestListing::foldersRelativeToTheCommonFolder()
     QVERIFY(Listing::Make({root + "/other/readme.txt"}).rows.isEmpty());
 }
 
+void TestListing::pathsOfUrls_data()
+{
+    QTest::addColumn<QList<QUrl>>("urls");
+    QTest::addColumn<QList<QByteArray>>("paths");
+
+    QTest::newRow("bytes that are not UTF-8") << QList<QUrl>{QUrl(QStringLiteral("file:///f/a%FF.ttf"))}
+                                              << QList<QByteArray>{"/f/a\xff.ttf"};
+    QTest::newRow("not a local file") << QList<QUrl>{QUrl(QStringLiteral("https://example.com/b.ttf"))}
+                                      << QList<QByteArray>{};
+    QTest::newRow("a folder's trailing slash") << QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/f/dir/"))}
+                                               << QList<QByteArray>{"/f/dir"};
+    QTest::newRow("steps cleaned away") << QList<QUrl>{QUrl(QStringLiteral("file:///f/./a/../b.ttf")),
+                                                       QUrl(QStringLiteral("file:///f//g/..."))}
+                                        << QList<QByteArray>{"/f/b.ttf", "/f/g/..."};
+    QTest::newRow("the root") << QList<QUrl>{QUrl(QStringLiteral("file:///"))} << QList<QByteArray>{"/"};
+}
+
 void TestListing::pathsOfUrls()
 {
-    const QList<QUrl> urls{QUrl(QStringLiteral("file:///f/a%FF.ttf")), QUrl(QStringLiteral("https://example.com/b.ttf")),
-                           QUrl::fromLocalFile(QStringLiteral("/f/dir/"))};
-    QCOMPARE(Listing::PathsOf(urls), (QList<QByteArray>{"/f/a\xff.ttf", "/f/dir"}));
+    QFETCH(QList<QUrl>, urls);
+    QFETCH(QList<QByteArray>, paths);
+    QCOMPARE(Listing::PathsOf(urls), paths);
 }
 
 QTEST_MAIN(TestListing)

@@ -77,8 +77,8 @@ inline DropResult dropUrls(Window1 &window, const QList<QUrl> &urls, QWidget *ta
     result.action = drop.dropAction();
     // Listing runs off the window's thread; the wait ends as the rows arrive,
     // before any of the plan that follows.
-    if (result.dropAccepted && listed.isEmpty())
-        listed.wait(10000);
+    while (result.dropAccepted && window.Session()->IsListing() && listed.wait(10000)) {
+    }
     return result;
 }
 
