@@ -37,6 +37,9 @@ constexpr int kButtonRightGap = 120; // 340 + 100 from the left at the initial w
 constexpr int kLabelRightGap = 136;  // the label ends 16 px before the button
 constexpr int kLabelLeft = 20;       // and grows leftwards: progress and summaries are long
 constexpr int kControlBottomGap = 40;
+// The label has two lines, centred on the button: summaries count up to four things.
+constexpr int kLabelBottomGap = 48;
+constexpr int kLabelHeight = 34;
 constexpr int kProgressBottomGap = 13; // the bar runs under the label and the button
 constexpr int kProgressHeight = 4;
 
@@ -89,6 +92,7 @@ Window1::Window1(const QString &spot, QWidget *parent)
     bold.setBold(true);
     Label1->setFont(bold);
     Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label1->setWordWrap(true);
     Label1->setTextInteractionFlags(Qt::NoTextInteraction);
     Label1->setTextFormat(Qt::PlainText);
 
@@ -206,7 +210,7 @@ void Window1::LayOut(const QSize &content)
     const int h = content.height();
     ListBox1->setGeometry(0, 0, w, h - kListBottomGap);
     PushButtonRun->setGeometry(w - kButtonRightGap, h - kControlBottomGap, 100, 20);
-    Label1->setGeometry(kLabelLeft, h - kControlBottomGap, w - kLabelRightGap - kLabelLeft, 20);
+    Label1->setGeometry(kLabelLeft, h - kLabelBottomGap, w - kLabelRightGap - kLabelLeft, kLabelHeight);
     ProgressBar1->setGeometry(kLabelLeft, h - kProgressBottomGap, w - 2 * kLabelLeft, kProgressHeight);
     SetStatus(mStatus);
 }
@@ -293,10 +297,16 @@ void Window1::ShowOnlyStaying(bool only)
 
 void Window1::SetStatus(const QString &text)
 {
-    // A long summary in a large font is cut short rather than drawn past the
-    // window's edge; the tooltip and a screen reader always have all of it.
+    // A summary longer than the label's two lines in a large font is cut
+    // short rather than drawn past them; the tooltip and a screen reader
+    // always have all of it.
     mStatus = text;
-    const QString shown = Label1->fontMetrics().elidedText(text, Qt::ElideRight, Label1->width());
+    const QFontMetrics metrics = Label1->fontMetrics();
+    const QRect needed = metrics.boundingRect(QRect(0, 0, Label1->width(), 10 * Label1->height()),
+                                              Qt::TextWordWrap, text);
+    QString shown = text;
+    if (needed.height() > Label1->height())
+        shown = metrics.elidedText(text, Qt::ElideRight, 2 * Label1->width() - 4 * metrics.averageCharWidth());
     Label1->setText(shown);
     Label1->setToolTip(shown == text ? QString() : text);
     Label1->setAccessibleName(text);

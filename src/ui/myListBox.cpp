@@ -50,9 +50,10 @@ public:
         const QWidget *widget = option.widget;
         QStyle *style = widget ? widget->style() : QApplication::style();
         const bool warning = index.data(FontListModel::WarningRole).toBool();
-        const int mark = warning ? option.decorationSize.width() + 6 : 0;
-        const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &option, widget)
-                               .adjusted(0, 0, -mark, 0);
+        // Room for the mark is kept on every row, so that the columns line up.
+        const int mark = option.decorationSize.width() + 6;
+        const QRect whole = style->subElementRect(QStyle::SE_ItemViewItemText, &option, widget);
+        const QRect text = whole.adjusted(0, 0, warning || Columns() ? -mark : 0, 0);
         const QFontMetrics metrics(option.font);
         const bool columns = Columns();
         int nameRoom;

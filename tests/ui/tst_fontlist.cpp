@@ -93,8 +93,19 @@ void TestFontList::rowsShowThePlan()
     }
     QCOMPARE(list->RowData(0, Qt::ToolTipRole).toString(), mDir->filePath(QStringLiteral("Latin Sans/a-latin.ttf")));
     QCOMPARE(list->RowData(2, Qt::ToolTipRole).toString(), QStringLiteral("Already in its family folder"));
-    // All of it for a screen reader and in the tooltip, however much the label has room for.
-    QCOMPARE(mWindow->Label1->accessibleName(), QStringLiteral("5 fonts: 2 to file, 1 already in place, 2 will stay"));
+    // The label's two lines hold the whole summary at the window's first size.
+    const QString summary = QStringLiteral("5 fonts: 2 to file, 1 already in place, 2 will stay");
+    QCOMPARE(mWindow->Label1->text(), summary);
+    QVERIFY(mWindow->Label1->toolTip().isEmpty());
+    // In a far larger font it is cut short, all of it in the tooltip and for a screen reader.
+    QFont large = mWindow->Label1->font();
+    large.setPixelSize(30);
+    mWindow->Label1->setFont(large);
+    mWindow->resize(mWindow->size() + QSize(1, 0));
+    QTRY_VERIFY(mWindow->Label1->text() != summary);
+    QVERIFY(mWindow->Label1->text().endsWith(QChar(0x2026)));
+    QCOMPARE(mWindow->Label1->toolTip(), summary);
+    QCOMPARE(mWindow->Label1->accessibleName(), summary);
 }
 
 void TestFontList::rowsShowTheirFolderWhenTheListSpansFolders()

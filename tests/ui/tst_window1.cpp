@@ -74,7 +74,7 @@ void TestWindow1::firstStart()
 
     QCOMPARE(w.ListBox1->geometry(), QRect(0, 0, 460, 248));
     QCOMPARE(w.PushButtonRun->geometry(), QRect(340, 260, 100, 20));
-    QCOMPARE(w.Label1->geometry(), QRect(20, 260, 304, 20));
+    QCOMPARE(w.Label1->geometry(), QRect(20, 252, 304, 34));
 
     QCOMPARE(w.PushButtonRun->text(), QStringLiteral("Run"));
     QVERIFY(w.PushButtonRun->isDefault());
@@ -112,7 +112,7 @@ void TestWindow1::resizeKeepsControlsAnchored()
     QTRY_COMPARE(w.centralWidget()->size(), QSize(600, 360));
     QCOMPARE(w.ListBox1->geometry(), QRect(0, 0, 600, 308));
     QCOMPARE(w.PushButtonRun->geometry(), QRect(480, 320, 100, 20));
-    QCOMPARE(w.Label1->geometry(), QRect(20, 320, 444, 20));
+    QCOMPARE(w.Label1->geometry(), QRect(20, 312, 444, 34));
 
     // Never smaller than the first size.
     w.resize(200, 100);
