@@ -175,8 +175,8 @@ void BringAllToFront()
     }
 }
 
-// QTextEdit and QPlainTextEdit share this part of their interface.
-template <class Editor> void PerformInTextEditor(Editor *editor, const QString &selector)
+// QLineEdit, QTextEdit and QPlainTextEdit share these commands; Delete is each one's own.
+template <class Editor> void PerformInEditor(Editor *editor, const QString &selector)
 {
     if (selector == kUndo)
         editor->undo();
@@ -190,26 +190,6 @@ template <class Editor> void PerformInTextEditor(Editor *editor, const QString &
         editor->copy();
     else if (selector == kPaste)
         editor->paste();
-    else if (selector == kDelete)
-        editor->textCursor().removeSelectedText();
-}
-
-void PerformInLineEdit(QLineEdit *edit, const QString &selector)
-{
-    if (selector == kUndo)
-        edit->undo();
-    else if (selector == kRedo)
-        edit->redo();
-    else if (selector == kSelectAll)
-        edit->selectAll();
-    else if (selector == kCut)
-        edit->cut();
-    else if (selector == kCopy)
-        edit->copy();
-    else if (selector == kPaste)
-        edit->paste();
-    else if (selector == kDelete && edit->hasSelectedText())
-        edit->del();
 }
 
 } // namespace
@@ -308,16 +288,26 @@ bool Perform(QObject *target, const QString &selector, int tag)
     }
     if (!RespondsTo(target, selector))
         return false;
-    if (Taker *taker = TakerOf(target))
+    if (Taker *taker = TakerOf(target)) {
         taker->Perform(selector, tag);
-    else if (auto *edit = qobject_cast<QLineEdit *>(target))
-        PerformInLineEdit(edit, selector);
-    else if (auto *edit = qobject_cast<QTextEdit *>(target))
-        PerformInTextEditor(edit, selector);
-    else if (auto *edit = qobject_cast<QPlainTextEdit *>(target))
-        PerformInTextEditor(edit, selector);
-    else if (auto *view = qobject_cast<QAbstractItemView *>(target))
+    } else if (auto *edit = qobject_cast<QLineEdit *>(target)) {
+        if (selector != kDelete)
+            PerformInEditor(edit, selector);
+        else if (edit->hasSelectedText())
+            edit->del();
+    } else if (auto *edit = qobject_cast<QTextEdit *>(target)) {
+        if (selector != kDelete)
+            PerformInEditor(edit, selector);
+        else
+            edit->textCursor().removeSelectedText();
+    } else if (auto *edit = qobject_cast<QPlainTextEdit *>(target)) {
+        if (selector != kDelete)
+            PerformInEditor(edit, selector);
+        else
+            edit->textCursor().removeSelectedText();
+    } else if (auto *view = qobject_cast<QAbstractItemView *>(target)) {
         view->selectAll();
+    }
     return true;
 }
 
