@@ -1,16 +1,20 @@
-// Drop and batch figures on a real main window (offscreen):
-//   familyfiler_bench [N] [--no-batch] [--folders]
-// makes N copies (hard links) of the DejaVu fonts, drops them (with
-// --folders: spread over nested folders, dropping the top one), times the
-// listing (icons and sort included), runs the window's batch while a 10 ms
-// timer on the window's thread records its longest wait, and times, over
-// copies of their own, a plain sequential `sh -c "spot -t name=3 'font'"`
-// plus rename (the floor of one tool run per font) and a fontTools organiser
-// (bench/fonttools_organiser.py), the peer a user would write instead.
+// Drop, plan and batch figures on a real main window (offscreen):
+//   familyfiler_bench [N] [--folders] [--no-batch] [--peers]
+// makes N copies (hard links) of the DejaVu fonts, drops them on the window
+// (with --folders: spread over nested folders, dropping the top one) and
+// prints, from one run: the time until the first rows are drawn, the plan's
+// total time, the window thread's longest wait from the drop to the end of
+// the plan (the drop's own handling, then a 10 ms timer's worst gap), peak
+// memory, then the batch (the window's session runs it) in ms per font and
+// the window thread's longest wait meanwhile. With --peers, over copies of
+// their own (at most 2,000): a plain sequential `sh -c "spot -t name=3
+// 'font'"` plus rename (the floor of one tool run per font) and a fontTools
+// organiser (bench/fonttools_organiser.py), the peer a user would write instead.
 //   familyfiler_bench --engine-only N
 // files N copies with the engine alone and prints its time and peak memory.
 
 #include "Engine.h"
+#include "FilingSession.h"
 #include "Platform.h"
 #include "Window1.h"
 #include "myListBox.h"
@@ -20,6 +24,7 @@
 #include <QDirIterator>
 #include <QDropEvent>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMimeData>
@@ -30,6 +35,7 @@
 #include <QUrl>
 
 #include <cstdio>
+#include <ctime>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -82,45 +88,58 @@ QStringList makeNestedCopies(const QString &folder, const QStringList &sources, 
 }
 
 // A 10 ms timer on the window's thread: the longest gap between two ticks is
-// how long the window could not answer.
+// how long the window could not answer. Its own work in that time (CPU time of
+// the thread) tells it apart from waiting for a core on a busy machine.
 struct GapWatch
 {
     QTimer ticker;
     QElapsedTimer sinceTick;
+    QElapsedTimer sinceStart;
     qint64 worstNs = 0;
+    qint64 worstEndedNs = 0; // when the longest gap ended, from the start
+    qint64 worstBusyNs = 0;  // the longest the thread worked between two ticks
+    qint64 cpuAtTick = 0;
+
+    static qint64 threadCpuNs()
+    {
+        timespec now{};
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+    }
 
     GapWatch()
     {
         ticker.setInterval(10);
         QObject::connect(&ticker, &QTimer::timeout, [this] {
-            worstNs = qMax(worstNs, sinceTick.nsecsElapsed());
+            if (sinceTick.nsecsElapsed() > worstNs) {
+                worstNs = sinceTick.nsecsElapsed();
+                worstEndedNs = sinceStart.nsecsElapsed();
+            }
+            const qint64 cpu = threadCpuNs();
+            worstBusyNs = qMax(worstBusyNs, cpu - cpuAtTick);
+            cpuAtTick = cpu;
             sinceTick.restart();
         });
         sinceTick.start();
+        sinceStart.start();
+        cpuAtTick = threadCpuNs();
         ticker.start();
     }
     double worstMs() const { return worstNs / 1e6; }
+    double worstEndedMs() const { return worstEndedNs / 1e6; }
+    double worstBusyMs() const { return worstBusyNs / 1e6; }
 };
 
-double drop(Window1 &window, const QStringList &files)
+// Sends the drag enter and the drop; returns how long the window took to handle them.
+double drop(Window1 &window, QMimeData &data)
 {
-    QMimeData data;
-    QList<QUrl> urls;
-    urls.reserve(files.size());
-    for (const QString &file : files)
-        urls << QUrl::fromLocalFile(file);
-    data.setUrls(urls);
     const QPointF at(window.width() / 2.0, window.height() / 2.0);
-
     QElapsedTimer timer;
     timer.start();
     QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&window, &enter);
     QDropEvent dropEvent(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&window, &dropEvent);
-    // Until the list is laid out and drawn.
-    QApplication::processEvents();
-    window.repaint();
     return timer.nsecsElapsed() / 1e6;
 }
 
@@ -146,15 +165,6 @@ double plainLoop(const QString &spot, const QStringList &fonts, const QString &i
     return timer.nsecsElapsed() / 1e6;
 }
 
-// Fonts no longer where they were dropped: moved into their family folders.
-int movedAway(const QStringList &fonts)
-{
-    int moved = 0;
-    for (const QString &font : fonts)
-        moved += QFileInfo::exists(font) ? 0 : 1;
-    return moved;
-}
-
 double fontToolsOrganiser(const QStringList &fonts)
 {
     QProcess python;
@@ -173,6 +183,16 @@ long peakKilobytes()
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
+}
+
+// Resident now, from /proc.
+long residentKilobytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields.at(1).toLong() * (::sysconf(_SC_PAGESIZE) / 1024) : 0;
 }
 
 int engineOnly(const QString &spot, const QStringList &sources, int n)
@@ -206,6 +226,7 @@ int main(int argc, char **argv)
     bool batch = true;
     bool engineAlone = false;
     bool folders = false;
+    bool peers = false;
     for (const QString &arg : args) {
         if (arg == QLatin1String("--no-batch"))
             batch = false;
@@ -213,6 +234,8 @@ int main(int argc, char **argv)
             folders = true;
         else if (arg == QLatin1String("--engine-only"))
             engineAlone = true;
+        else if (arg == QLatin1String("--peers"))
+            peers = true;
         else if (arg.toInt() > 0)
             n = arg.toInt();
     }
@@ -230,84 +253,108 @@ int main(int argc, char **argv)
         return engineOnly(spot, sources, n);
 
     const QString dropFolder = work.filePath(QStringLiteral("drop"));
-    const QStringList dropped = folders ? makeNestedCopies(dropFolder, sources, n)
-                                        : makeCopies(dropFolder, sources, n);
-    std::printf("fonts: %lld (hard links to %lld DejaVu fonts)%s\n", qlonglong(dropped.size()),
-                qlonglong(sources.size()),
+    QStringList dropped = folders ? makeNestedCopies(dropFolder, sources, n) : makeCopies(dropFolder, sources, n);
+    const int fonts = int(dropped.size());
+    std::printf("fonts: %d (hard links to %lld DejaVu fonts)%s\n", fonts, qlonglong(sources.size()),
                 folders ? ", in nested folders of 100; the top folder is dropped" : "");
     // What the drop names: the fonts themselves, or the one folder holding them all.
-    const QStringList named = folders ? QStringList{dropFolder} : dropped;
+    QList<QUrl> urls;
+    if (folders) {
+        urls << QUrl::fromLocalFile(dropFolder);
+    } else {
+        urls.reserve(fonts);
+        for (const QString &file : std::as_const(dropped))
+            urls << QUrl::fromLocalFile(file);
+    }
+    auto data = std::make_unique<QMimeData>();
+    data->setUrls(urls);
+    urls.clear();
+    dropped.clear();
 
     Window1 window(spot);
     window.show();
     QApplication::processEvents();
+    FilingSession *session = window.Session();
+    const long before = residentKilobytes();
 
-    QSignalSpy planned(&window, &Window1::PlanEnded);
+    // First rows drawn: the moment the listed rows arrive, the list is painted.
     QElapsedTimer sinceDrop;
-    sinceDrop.start();
-    const double dropMs = drop(window, named);
-    std::printf("drop: %d rows listed in %.1f ms = %.0f files/s (first drop: icons rendered, "
-                "sorted, laid out, drawn)\n",
-                window.ListBox1->count(), dropMs, window.ListBox1->count() / (dropMs / 1000.0));
+    double firstRowsMs = -1;
+    QObject::connect(session, &FilingSession::RowsReset, &window, [&] {
+        if (firstRowsMs >= 0 || session->RowCount() == 0)
+            return;
+        window.ListBox1->viewport()->repaint();
+        firstRowsMs = sinceDrop.nsecsElapsed() / 1e6;
+    });
+    QSignalSpy planned(session, &FilingSession::PlanEnded);
+    double planMs = 0;
+    double worstWaitMs = 0;
+    double worstEndedMs = 0;
+    double worstBusyMs = 0;
     {
-        // The plan that follows every drop, from the drop to its last row.
         GapWatch gaps;
-        planned.wait(600 * 1000);
-        std::printf("plan: every row planned %.0f ms after the drop; window thread's longest gap "
-                    "while planning: %.1f ms; label: %s\n",
-                    sinceDrop.nsecsElapsed() / 1e6, gaps.worstMs(), qPrintable(window.Label1->text()));
+        sinceDrop.start();
+        const double dropMs = drop(window, *data);
+        // As after a real drop, the drag's data goes once the drop is handled.
+        data.reset();
+        planned.wait(3600 * 1000);
+        planMs = sinceDrop.nsecsElapsed() / 1e6;
+        worstWaitMs = qMax(dropMs, gaps.worstMs());
+        worstEndedMs = dropMs > gaps.worstMs() ? dropMs : gaps.worstEndedMs();
+        worstBusyMs = qMax(dropMs, gaps.worstBusyMs());
     }
-    const double againMs = drop(window, named);
-    std::printf("drop again: %.1f ms = %.0f files/s\n", againMs,
-                window.ListBox1->count() / (againMs / 1000.0));
-    planned.clear();
-    planned.wait(600 * 1000); // its plan too, before anything else is timed
+    std::printf("first rows drawn %.1f ms after the drop (goal < 100 ms)\n", firstRowsMs);
+    std::printf("plan: %d rows planned %.0f ms after the drop = %.3f ms/font; label: %s\n",
+                session->RowCount(), planMs, planMs / qMax(1, session->RowCount()),
+                qPrintable(window.Label1->text()));
+    std::printf("window thread: longest wait from the drop to the end of the plan: %.1f ms, ending %.0f ms "
+                "after the drop (goal < 50 ms); longest it worked without answering: %.1f ms\n",
+                worstWaitMs, worstEndedMs, worstBusyMs);
+    std::printf("memory: peak RSS %ld KiB (goal at 100,000: <= 120 MB); %ld KiB resident before the drop, "
+                "the drag's data included\n",
+                peakKilobytes(), before);
     if (!batch)
         return 0;
 
-    // Half of each peer before the batch and half after, so that a change in
-    // the machine's load during the run weighs on all alike.
-    const QStringList plain = makeCopies(work.filePath(QStringLiteral("plain")), sources, n);
-    const QString into = work.filePath(QStringLiteral("plain/Family"));
-    const QStringList peer = makeCopies(work.filePath(QStringLiteral("peer")), sources, n);
-    const qsizetype half = plain.size() / 2;
-    double plainMs = plainLoop(spot, plain.mid(0, half), into);
-    double peerMs = fontToolsOrganiser(peer.mid(0, half));
-
-    // The window's own batch, watched the same way.
-    QSignalSpy ended(&window, &Window1::BatchEnded);
+    // The window's session runs the batch; the window only shows it.
+    QSignalSpy ended(session, &FilingSession::RunEnded);
     QElapsedTimer timer;
-    double worstGapMs = 0;
+    double batchGapMs = 0;
+    double batchBusyMs = 0;
     {
         GapWatch gaps;
         timer.start();
         window.PushButtonRun_Action();
         ended.wait(3600 * 1000);
-        worstGapMs = gaps.worstMs();
+        batchGapMs = gaps.worstMs();
+        batchBusyMs = gaps.worstBusyMs();
     }
     const double batchMs = timer.nsecsElapsed() / 1e6;
-
-    plainMs += plainLoop(spot, plain.mid(half), into);
-    const double peerSecondMs = fontToolsOrganiser(peer.mid(half));
-    peerMs = peerMs < 0 || peerSecondMs < 0 ? -1 : peerMs + peerSecondMs;
-    const int filed = movedAway(dropped);
-    const double batchPerFont = batchMs / dropped.size();
-    const double plainPerFont = plainMs / plain.size();
-    const double peerPerFont = peerMs / peer.size();
-    std::printf("batch: %d fonts in %.0f ms = %.3f ms/font (%d filed); label: %s\n",
-                int(dropped.size()), batchMs, batchPerFont, filed,
+    const double batchPerFont = batchMs / fonts;
+    std::printf("batch: %d fonts in %.0f ms = %.3f ms/font; label: %s\n", fonts, batchMs, batchPerFont,
                 qPrintable(window.Label1->text()));
-    std::printf("window thread: longest gap between 10 ms ticks during the batch: %.1f ms\n",
-                worstGapMs);
-    std::printf("plain loop: %d fonts in %.0f ms = %.3f ms/font\n", int(plain.size()), plainMs,
-                plainPerFont);
-    if (peerMs >= 0)
-        std::printf("fontTools organiser: %d fonts in %.0f ms = %.3f ms/font\n", int(peer.size()),
-                    peerMs, peerPerFont);
-    else
-        std::printf("fontTools organiser: could not run %s with fontTools\n", FF_PYTHON);
+    std::printf("window thread: longest wait during the batch: %.1f ms; longest it worked without answering: "
+                "%.1f ms\n",
+                batchGapMs, batchBusyMs);
+    std::printf("memory: peak RSS %ld KiB after the batch\n", peakKilobytes());
+    if (!peers)
+        return 0;
+
+    // The peers, over copies of their own: a sample is enough for a time per font.
+    const int sample = qMin(fonts, 2000);
+    const QStringList plain = makeCopies(work.filePath(QStringLiteral("plain")), sources, sample);
+    const QStringList peer = makeCopies(work.filePath(QStringLiteral("peer")), sources, sample);
+    const double plainMs = plainLoop(spot, plain, work.filePath(QStringLiteral("plain/Family")));
+    const double peerMs = fontToolsOrganiser(peer);
+    const double plainPerFont = plainMs / plain.size();
+    std::printf("plain loop: %d fonts in %.0f ms = %.3f ms/font\n", int(plain.size()), plainMs, plainPerFont);
     std::printf("batch / plain loop: %.3f (goal <= 0.10)\n", batchPerFont / plainPerFont);
-    if (peerMs >= 0)
-        std::printf("batch / fontTools organiser: %.3f (goal <= 0.5)\n", batchPerFont / peerPerFont);
+    if (peerMs < 0) {
+        std::printf("fontTools organiser: could not run %s with fontTools\n", FF_PYTHON);
+        return 0;
+    }
+    const double peerPerFont = peerMs / peer.size();
+    std::printf("fontTools organiser: %d fonts in %.0f ms = %.3f ms/font\n", int(peer.size()), peerMs, peerPerFont);
+    std::printf("batch / fontTools organiser: %.3f (goal <= 0.5)\n", batchPerFont / peerPerFont);
     return 0;
 }

@@ -50,11 +50,6 @@
         <translation>%1 件を整理</translation>
     </message>
     <message>
-        <source>kNotFiledCount</source>
-        <extracomment>English: %1 not filed</extracomment>
-        <translation>%1 件は未整理</translation>
-    </message>
-    <message>
         <source>kStop</source>
         <extracomment>English: Stop</extracomment>
         <translation>停止</translation>
@@ -239,6 +234,46 @@
         <extracomment>English: Files fonts into folders named after their families.</extracomment>
         <translation>フォントをファミリー名のフォルダに振り分けます。</translation>
     </message>
+    <message>
+        <source>kAlreadyInPlaceCount</source>
+        <extracomment>English: %1 already in place</extracomment>
+        <translation>%1 件は整理済み</translation>
+    </message>
+    <message>
+        <source>kNothingToFile</source>
+        <extracomment>English: Nothing to file</extracomment>
+        <translation>整理するフォントはありません</translation>
+    </message>
+    <message>
+        <source>kAlreadyIn</source>
+        <extracomment>English: ✓ already in %1</extracomment>
+        <translation>✓ %1 に整理済み</translation>
+    </message>
+    <message>
+        <source>kWillBeFiledIn</source>
+        <extracomment>English: will be filed in %1</extracomment>
+        <translation>%1 に整理予定</translation>
+    </message>
+    <message>
+        <source>kFiledIn</source>
+        <extracomment>English: filed in %1</extracomment>
+        <translation>%1 に整理しました</translation>
+    </message>
+    <message>
+        <source>kAlreadyInWords</source>
+        <extracomment>English: already in %1</extracomment>
+        <translation>すでに %1 にあります</translation>
+    </message>
+    <message>
+        <source>kWillStayBecause</source>
+        <extracomment>English: will stay: %1</extracomment>
+        <translation>そのまま: %1</translation>
+    </message>
+    <message>
+        <source>kFontList</source>
+        <extracomment>English: Fonts to file</extracomment>
+        <translation>整理するフォントの一覧</translation>
+    </message>
 </context>
 <context>
     <name>LocalizedMenu</name>
@@ -346,6 +381,16 @@
         <source>kAbout</source>
         <extracomment>English: &amp;About %1</extracomment>
         <translation>%1 について(&amp;A)</translation>
+    </message>
+    <message>
+        <source>kView</source>
+        <extracomment>English: &amp;View</extracomment>
+        <translation>表示(&amp;V)</translation>
+    </message>
+    <message>
+        <source>kOnlyStaying</source>
+        <extracomment>English: Only Fonts That &amp;Stay</extracomment>
+        <translation>そのまま残るフォントだけ表示(&amp;S)</translation>
     </message>
 </context>
 <context>

@@ -14,6 +14,7 @@
 #include "RegExVelk.h"
 #include "SingleInstance.h"
 #include "SpotTool.h"
+#include "FilingSession.h"
 #include "Window1.h"
 #include "WindowEx.h"
 
@@ -206,6 +207,10 @@ int App::Main(int &argc, char **argv)
     // recorded before the settings are saved.
     if (window.isVisible())
         window.close();
+    // A run stopped by the closing ends after the font in hand: its last
+    // moves are told and the program ends only then.
+    while (window.Session()->HasWorkInHand())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     app.Close();
     return exitCode;
 }

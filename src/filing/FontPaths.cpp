@@ -12,9 +12,33 @@
 
 namespace Filing {
 
+namespace {
+
+// No empty, "." or ".." step and no trailing slash: most paths a drop brings.
+bool isClean(const QByteArray &path)
+{
+    if (path == "/")
+        return true;
+    qsizetype start = path.startsWith('/') ? 1 : 0;
+    for (;;) {
+        qsizetype end = path.indexOf('/', start);
+        if (end < 0)
+            end = path.size();
+        const QByteArrayView step(path.constData() + start, end - start);
+        if (step.isEmpty() || step == ".." || step == ".")
+            return false;
+        if (end == path.size())
+            return true;
+        start = end + 1;
+    }
+}
+
+} // namespace
+
 QByteArray CleanPath(const QByteArray &path)
 {
-    if (path.isEmpty())
+    // A clean path is the common case: it is given back without being taken apart.
+    if (path.isEmpty() || isClean(path))
         return path;
     const bool absolute = path.startsWith('/');
     QList<QByteArray> kept;
@@ -123,8 +147,8 @@ bool IsFontName(const QByteArray &name)
     // Only the last four characters count: "FONT.OTF" yes, "font.otf.zip" and "otf" no.
     if (name.size() < 4)
         return false;
-    const QByteArray tail = name.right(4).toLower();
-    return tail == ".otf" || tail == ".ttf";
+    const char *tail = name.constData() + name.size() - 4;
+    return qstrnicmp(tail, ".otf", 4) == 0 || qstrnicmp(tail, ".ttf", 4) == 0;
 }
 
 namespace {

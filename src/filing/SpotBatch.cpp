@@ -131,7 +131,8 @@ bool SpotBatch::MakeSeparator()
         done += wrote;
     }
     mSeparatorPath = "/proc/self/fd/" + QByteArray::number(mSeparatorFd);
-    const Dump own = Single(mSpot, mSeparatorPath, mLimits, nullptr, mSeparatorFd);
+    // A stop reaches this first run too: a tool that hangs must not hold it for a minute.
+    const Dump own = Single(mSpot, mSeparatorPath, mLimits, mStop, mSeparatorFd);
     if (own.status != Dump::Status::Ok || !own.output.contains(token))
         return false;
     mMarker = own.output;

@@ -67,6 +67,12 @@ MainMenuBar::MainMenuBar(QWidget *parent) : QMenuBar(parent)
     AddSeparator(edit, "UntitledSeparator");
     AddItem(edit, new CocoaMenuItemFind(edit), "EditFind", LocalizedMenu::kFind(), "Ctrl+F");
 
+    // The window filters its list when this is checked.
+    QMenu *view = AddMenu("ViewMenu", LocalizedMenu::kView());
+    QAction *staying = AddItem(view, new QAction(view), "ViewOnlyStaying", LocalizedMenu::kOnlyStaying(),
+                               "Ctrl+Shift+S");
+    staying->setCheckable(true);
+
     QMenu *window = AddMenu("WindowMenu", LocalizedMenu::kWindow());
     AddItem(window, new MenuItemMinimize(window), "WindowMinimize", LocalizedMenu::kMinimize(), "Ctrl+M");
     AddItem(window, new MenuItemZoom(window), "WindowZoom", LocalizedMenu::kZoom());

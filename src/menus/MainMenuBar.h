@@ -4,7 +4,7 @@
 
 class QMenu;
 
-// The application's one menu bar: File, Edit, Window and Help. Every menu and
+// The application's one menu bar: File, Edit, View, Window and Help. Every menu and
 // item has its Name as objectName (a menu's QMenu and its menuAction() both
 // carry it); a separator is a separator QAction with its own Name.
 class MainMenuBar : public QMenuBar

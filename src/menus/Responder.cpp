@@ -4,13 +4,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
-#include <QMetaMethod>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QWidget>
 
 namespace {
+
+using Responder::Taker;
 
 const QLatin1String kClose("performClose:");
 const QLatin1String kMiniaturize("performMiniaturize:");
@@ -37,35 +38,9 @@ Scope ScopeOf(const QString &selector)
     return Scope::FocusChain;
 }
 
-QMetaMethod PublicMethod(const QObject *object, const QByteArray &signature)
+Taker *TakerOf(QObject *object)
 {
-    const QMetaObject *meta = object->metaObject();
-    const int index = meta->indexOfMethod(QMetaObject::normalizedSignature(signature.constData()));
-    if (index < 0)
-        return {};
-    const QMetaMethod method = meta->method(index);
-    if (method.access() != QMetaMethod::Public || method.methodType() == QMetaMethod::Signal)
-        return {};
-    return method;
-}
-
-// The slot that performs the selector: name(int tag) or name().
-QMetaMethod ActionMethod(const QObject *object, const QString &selector)
-{
-    const QByteArray name = selector.chopped(1).toLatin1();
-    QMetaMethod method = PublicMethod(object, name + "(int)");
-    if (!method.isValid())
-        method = PublicMethod(object, name + "()");
-    return method;
-}
-
-bool AskBool(QObject *object, const QByteArray &signature, bool &answer, const QString *argument = nullptr)
-{
-    const QMetaMethod method = PublicMethod(object, signature);
-    if (!method.isValid() || method.returnType() != QMetaType::Bool)
-        return false;
-    return argument ? method.invoke(object, Qt::DirectConnection, Q_RETURN_ARG(bool, answer), Q_ARG(QString, *argument))
-                    : method.invoke(object, Qt::DirectConnection, Q_RETURN_ARG(bool, answer));
+    return dynamic_cast<Taker *>(object);
 }
 
 bool ClipboardHasText()
@@ -82,9 +57,14 @@ bool IsTextEditor(const QObject *object)
 
 bool RespondsTo(QObject *object, const QString &selector)
 {
-    if (selector == kDelete && IsTextEditor(object))
-        return true;
-    return ActionMethod(object, selector).isValid();
+    if (const Taker *taker = TakerOf(object))
+        return taker->RespondsTo(selector);
+    if (IsTextEditor(object))
+        return selector == kUndo || selector == kRedo || selector == kSelectAll || selector == kCut
+               || selector == kCopy || selector == kPaste || selector == kDelete;
+    if (qobject_cast<const QAbstractItemView *>(object))
+        return selector == kSelectAll;
+    return false;
 }
 
 // QTextEdit and QPlainTextEdit share this part of their interface.
@@ -195,19 +175,21 @@ void BringAllToFront()
     }
 }
 
-void DeleteSelection(QObject *editor)
+// QLineEdit, QTextEdit and QPlainTextEdit share these commands; Delete is each one's own.
+template <class Editor> void PerformInEditor(Editor *editor, const QString &selector)
 {
-    if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
-        if (edit->hasSelectedText())
-            edit->del();
-        return;
-    }
-    QTextCursor cursor;
-    if (auto *edit = qobject_cast<QTextEdit *>(editor))
-        cursor = edit->textCursor();
-    else if (auto *edit = qobject_cast<QPlainTextEdit *>(editor))
-        cursor = edit->textCursor();
-    cursor.removeSelectedText();
+    if (selector == kUndo)
+        editor->undo();
+    else if (selector == kRedo)
+        editor->redo();
+    else if (selector == kSelectAll)
+        editor->selectAll();
+    else if (selector == kCut)
+        editor->cut();
+    else if (selector == kCopy)
+        editor->copy();
+    else if (selector == kPaste)
+        editor->paste();
 }
 
 } // namespace
@@ -253,6 +235,8 @@ bool Validate(QObject *target, const QString &selector)
     case Scope::FocusChain:
         break;
     }
+    if (const Taker *taker = TakerOf(target))
+        return taker->ValidateMenuItem(selector);
     if (auto *edit = qobject_cast<QLineEdit *>(target))
         return ValidateLineEdit(edit, selector);
     if (auto *edit = qobject_cast<QTextEdit *>(target))
@@ -261,9 +245,7 @@ bool Validate(QObject *target, const QString &selector)
         return ValidateTextEditor(edit, selector);
     if (auto *view = qobject_cast<QAbstractItemView *>(target))
         return ValidateItemView(view, selector);
-    bool answer = true;
-    AskBool(target, "validateMenuItem(QString)", answer, &selector);
-    return answer;
+    return false;
 }
 
 bool CanRedo(QObject *target)
@@ -272,9 +254,9 @@ bool CanRedo(QObject *target)
         return false;
     if (IsTextEditor(target))
         return Validate(target, kRedo);
-    bool answer = false;
-    AskBool(target, "canRedo()", answer);
-    return answer;
+    if (const Taker *taker = TakerOf(target))
+        return taker->CanRedo();
+    return false;
 }
 
 bool Perform(QObject *target, const QString &selector, int tag)
@@ -304,16 +286,29 @@ bool Perform(QObject *target, const QString &selector, int tag)
     case Scope::FocusChain:
         break;
     }
-    if (selector == kDelete && IsTextEditor(target)) {
-        DeleteSelection(target);
-        return true;
-    }
-    const QMetaMethod method = ActionMethod(target, selector);
-    if (!method.isValid())
+    if (!RespondsTo(target, selector))
         return false;
-    if (method.parameterCount() == 1)
-        return method.invoke(target, Qt::DirectConnection, Q_ARG(int, tag));
-    return method.invoke(target, Qt::DirectConnection);
+    if (Taker *taker = TakerOf(target)) {
+        taker->Perform(selector, tag);
+    } else if (auto *edit = qobject_cast<QLineEdit *>(target)) {
+        if (selector != kDelete)
+            PerformInEditor(edit, selector);
+        else if (edit->hasSelectedText())
+            edit->del();
+    } else if (auto *edit = qobject_cast<QTextEdit *>(target)) {
+        if (selector != kDelete)
+            PerformInEditor(edit, selector);
+        else
+            edit->textCursor().removeSelectedText();
+    } else if (auto *edit = qobject_cast<QPlainTextEdit *>(target)) {
+        if (selector != kDelete)
+            PerformInEditor(edit, selector);
+        else
+            edit->textCursor().removeSelectedText();
+    } else if (auto *view = qobject_cast<QAbstractItemView *>(target)) {
+        view->selectAll();
+    }
+    return true;
 }
 
 } // namespace Responder

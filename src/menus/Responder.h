@@ -9,17 +9,29 @@ class QObject;
 //
 // - editing commands (undo:, redo:, selectAll:, cut:, copy:, paste:, delete:,
 //   performFindPanelAction:) go to the focus widget or its nearest ancestor in
-//   the same window that has a public slot (or Q_INVOKABLE) named like the
-//   selector without its colon, taking nothing or one int (the item's tag).
-//   QLineEdit, QTextEdit, QPlainTextEdit and QAbstractItemView qualify through
-//   their own slots; "delete:" is served for the three text editors.
+//   the same window that takes them: QLineEdit, QTextEdit and QPlainTextEdit
+//   take the editing commands but Find, QAbstractItemView takes Select All,
+//   and a widget of the program's own takes what its Taker says.
 // - performClose:, performMiniaturize:, performZoom: go to the active window.
 // - arrangeInFront: goes to the application while it has a window on screen.
-//
-// A custom widget joins the chain by declaring the slot. It may also declare
-// `bool validateMenuItem(const QString &selector)` to say whether it can act
-// now (without it, it always can) and `bool canRedo()` for Redo.
 namespace Responder {
+
+// A widget of the program's own joins the chain by implementing this. It is
+// found by its type, so a method renamed or mistyped fails the build rather
+// than quietly disabling a menu item.
+class Taker
+{
+public:
+    virtual ~Taker() = default;
+    // Whether it takes the command at all.
+    virtual bool RespondsTo(const QString &selector) const = 0;
+    // Whether it can take it now.
+    virtual bool ValidateMenuItem(const QString &selector) const = 0;
+    // Whether it has something to redo.
+    virtual bool CanRedo() const = 0;
+    // Takes the command; `tag` is the menu item's.
+    virtual void Perform(const QString &selector, int tag) = 0;
+};
 
 // The object that would take the action now, or nullptr.
 QObject *TargetForAction(const QString &selector);

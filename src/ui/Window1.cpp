@@ -5,14 +5,9 @@
 #include "FileManager.h"
 #include "FocusMark.h"
 #include "FontChooser.h"
-#include "Icon.h"
-#include "UndoFiling.h"
 #include "myListBox.h"
 
-#include "Engine.h"
-#include "Filing.h"
-#include "FontPaths.h"
-#include "Moves.h"
+#include "FilingSession.h"
 #include "General.h"
 #include "LocalizedTexts.h"
 #include "MainMenuBar.h"
@@ -23,19 +18,13 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCursor>
-#include <QDir>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
+#include <QProgressBar>
 #include <QPushButton>
-#include <QThread>
-#include <QUndoStack>
-#include <QUrl>
-
-#include <memory>
 
 #include <unistd.h>
 
@@ -48,9 +37,14 @@ constexpr int kButtonRightGap = 120; // 340 + 100 from the left at the initial w
 constexpr int kLabelRightGap = 136;  // the label ends 16 px before the button
 constexpr int kLabelLeft = 20;       // and grows leftwards: progress and summaries are long
 constexpr int kControlBottomGap = 40;
+// The label has two lines, centred on the button: summaries count up to four things.
+constexpr int kLabelBottomGap = 48;
+constexpr int kLabelHeight = 34;
+constexpr int kProgressBottomGap = 13; // the bar runs under the label and the button
+constexpr int kProgressHeight = 4;
 
-const char kShowInFinderItem[] = "FileShowInFinder";
-const char kAddFontsItem[] = "FileAddFonts";
+const QLatin1String kUndo("undo:");
+const QLatin1String kRedo("redo:");
 
 } // namespace
 
@@ -76,7 +70,8 @@ private:
     Window1 *mOwner;
 };
 
-Window1::Window1(const QString &spot, QWidget *parent) : QMainWindow(parent), mSpot(spot)
+Window1::Window1(const QString &spot, QWidget *parent)
+    : QMainWindow(parent), mSession(new FilingSession(spot, this))
 {
     setMenuBar(MainMenuBar::Instance());
 
@@ -86,6 +81,7 @@ Window1::Window1(const QString &spot, QWidget *parent) : QMainWindow(parent), mS
     setCentralWidget(mContent);
 
     ListBox1 = new myListBox(mContent);
+    ListBox1->SetSession(mSession);
 
     PushButtonRun = new FocusButton(Localized::kRun(), mContent);
     PushButtonRun->setDefault(true);
@@ -96,23 +92,19 @@ Window1::Window1(const QString &spot, QWidget *parent) : QMainWindow(parent), mS
     bold.setBold(true);
     Label1->setFont(bold);
     Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label1->setWordWrap(true);
     Label1->setTextInteractionFlags(Qt::NoTextInteraction);
     Label1->setTextFormat(Qt::PlainText);
+
+    ProgressBar1 = new QProgressBar(mContent);
+    ProgressBar1->setTextVisible(false);
+    ProgressBar1->setFocusPolicy(Qt::NoFocus);
+    ProgressBar1->hide();
 
     setTabOrder(ListBox1, PushButtonRun);
     LayOut(QSize(kContentWidth, kContentHeight));
     mContent->resize(kContentWidth, kContentHeight);
     resize(kContentWidth, kContentHeight + menuBar()->sizeHint().height());
-
-    mEngine = new Filing::Engine(mSpot, this);
-    connect(mEngine, &Filing::Engine::outcomes, this,
-            [this](int first, const QList<Filing::Outcome> &outcomes) {
-                for (int i = 0; i < outcomes.size(); ++i)
-                    BatchOutcome(first + i, outcomes.at(i));
-            });
-    connect(mEngine, &Filing::Engine::progress, this, &Window1::BatchProgress);
-    connect(mEngine, &Filing::Engine::finished, this, &Window1::BatchFinished);
-    mUndoStack = new QUndoStack(this);
 
     // Escape and Ctrl+. stop a run, as in other desktop programs.
     mStopAction = new QAction(this);
@@ -122,15 +114,25 @@ Window1::Window1(const QString &spot, QWidget *parent) : QMainWindow(parent), mS
     addAction(mStopAction);
     connect(mStopAction, &QAction::triggered, this, &Window1::StopRun);
     connect(PushButtonRun, &QPushButton::clicked, this, &Window1::PushButtonRun_Action);
+
+    connect(mSession, &FilingSession::StatusChanged, this, &Window1::SetStatus);
+    connect(mSession, &FilingSession::StateChanged, this, &Window1::ShowState);
+    connect(mSession, &FilingSession::ProgressChanged, this, &Window1::ShowProgress);
+    connect(mSession, &FilingSession::RowsReset, this, [this] {
+        ShowState();
+        if (mSession->RowCount() > 0) {
+            ShowFirstRow();
+            BringFrontmostMe();
+        }
+    });
+    connect(mSession, &FilingSession::RowsRemoved, this, &Window1::ShowState);
+
     connect(ListBox1, &myListBox::Dropped, this, &Window1::DropObject);
-    connect(ListBox1, &QListWidget::itemDoubleClicked, this, &Window1::ListBox1_DoubleClick);
+    connect(ListBox1, &myListBox::doubleClicked, this, &Window1::ListBox1_DoubleClick);
+    connect(ListBox1, &myListBox::DeletePressed, this, &Window1::RemoveSelectedRows);
     // Keeps Show In Finder's shortcut in step with the selection as well.
-    connect(ListBox1, &QListWidget::itemSelectionChanged, this, &Window1::EnableMenuItems);
-    connect(MainMenuBar::Instance(), &MainMenuBar::EnableMenuItems, this,
-            &Window1::EnableMenuItems);
-    if (auto *showInFinder = ShowInFinderItem())
-        connect(showInFinder, &QAction::triggered, this, &Window1::ShowInFinder_SelecredRow);
-    ConnectListKeys();
+    connect(ListBox1, &myListBox::SelectionChanged, this, &Window1::EnableMenuItems);
+    ConnectMenus();
     EnableMenuItems();
 
     Open();
@@ -138,11 +140,9 @@ Window1::Window1(const QString &spot, QWidget *parent) : QMainWindow(parent), mS
 
 Window1::~Window1()
 {
-    // Moves in hand finish before the window that tells of them goes.
-    if (mMover) {
-        mMover->wait();
-        delete mMover;
-    }
+    // The list's model reads the session: the list goes first.
+    delete ListBox1;
+    ListBox1 = nullptr;
 }
 
 void Window1::Open()
@@ -155,14 +155,32 @@ void Window1::Open()
     setWindowTitle(Platform::ExecutableName());
 }
 
+void Window1::ConnectMenus()
+{
+    auto *bar = qobject_cast<MainMenuBar *>(menuBar());
+    if (!bar)
+        return;
+    connect(bar, &MainMenuBar::EnableMenuItems, this, &Window1::EnableMenuItems);
+    if (QAction *show = MenuItem("FileShowInFinder"))
+        connect(show, &QAction::triggered, this, &Window1::ShowInFinder_SelecredRow);
+    if (QAction *add = MenuItem("FileAddFonts"))
+        connect(add, &QAction::triggered, this, &Window1::AddFonts);
+    if (QAction *staying = MenuItem("ViewOnlyStaying"))
+        connect(staying, &QAction::toggled, this, &Window1::ShowOnlyStaying);
+}
+
+QAction *Window1::MenuItem(const char *name) const
+{
+    auto *bar = qobject_cast<MainMenuBar *>(menuBar());
+    return bar ? bar->Item(QLatin1String(name)) : nullptr;
+}
+
 void Window1::closeEvent(QCloseEvent *event)
 {
-    // A run ends after the font in hand (a moment), then the window closes as usual.
-    mEngine->stop();
-    mEngine->wait();
-    if (mMover)
-        mMover->wait();
     Preferences::RecordWindowBounds(windowHandle());
+    // A run ends after the font in hand, a plan is dropped; the window goes at
+    // once, without waiting for either.
+    mSession->Shutdown();
     QMainWindow::closeEvent(event);
 }
 
@@ -175,11 +193,11 @@ void Window1::changeEvent(QEvent *event)
 
 void Window1::keyPressEvent(QKeyEvent *event)
 {
-    // Run is the default button: Return and Enter press it from anywhere in the window.
+    // Return and Enter run from anywhere in the window, and never stop a run.
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        if (PushButtonRun->isEnabled())
-            PushButtonRun->click();
+        if (mSession->CanRun())
+            PushButtonRun_Action();
         event->accept();
         return;
     }
@@ -192,7 +210,8 @@ void Window1::LayOut(const QSize &content)
     const int h = content.height();
     ListBox1->setGeometry(0, 0, w, h - kListBottomGap);
     PushButtonRun->setGeometry(w - kButtonRightGap, h - kControlBottomGap, 100, 20);
-    Label1->setGeometry(kLabelLeft, h - kControlBottomGap, w - kLabelRightGap - kLabelLeft, 20);
+    Label1->setGeometry(kLabelLeft, h - kLabelBottomGap, w - kLabelRightGap - kLabelLeft, kLabelHeight);
+    ProgressBar1->setGeometry(kLabelLeft, h - kProgressBottomGap, w - 2 * kLabelLeft, kProgressHeight);
     SetStatus(mStatus);
 }
 
@@ -212,7 +231,7 @@ void Window1::Paint(QPainter &painter, const QSize &surface)
 
 void Window1::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (IsBusy())
+    if (mSession->IsBusy())
         event->ignore();
     else
         DropIntake::Accept(event);
@@ -220,7 +239,7 @@ void Window1::dragEnterEvent(QDragEnterEvent *event)
 
 void Window1::dragMoveEvent(QDragMoveEvent *event)
 {
-    if (IsBusy())
+    if (mSession->IsBusy())
         event->ignore();
     else
         DropIntake::Accept(event);
@@ -228,7 +247,7 @@ void Window1::dragMoveEvent(QDragMoveEvent *event)
 
 void Window1::dropEvent(QDropEvent *event)
 {
-    if (IsBusy())
+    if (mSession->IsBusy())
         event->ignore();
     else if (DropIntake::Accept(event))
         DropObject(event->mimeData());
@@ -236,61 +255,13 @@ void Window1::dropEvent(QDropEvent *event)
 
 void Window1::DropObject(const QMimeData *data)
 {
-    QList<QByteArray> paths;
-    const QList<QUrl> urls = data ? data->urls() : QList<QUrl>();
-    for (const QUrl &url : urls) {
-        const QByteArray path = Filing::PathFromUrl(url);
-        if (!path.isEmpty())
-            paths << path;
-    }
-    ListFonts(paths);
+    // The session turns the URLs into paths and lists them off this thread.
+    mSession->ListUrls(data ? data->urls() : QList<QUrl>());
 }
 
 void Window1::ListFonts(const QList<QByteArray> &paths)
 {
-    if (IsBusy())
-        return;
-    // Only the last run can be undone, and only while its rows are listed.
-    mUndoStack->clear();
-    mLastRunStopped = false;
-    ListBox1->clear();
-    PushButtonRun->setEnabled(false);
-    SetStatus(QString());
-
-    for (const QByteArray &font : Filing::CollectFonts(paths))
-        ListBox1->AddRow(Filing::DisplayText(Filing::FileNameOf(font)), Icon::Get(font, 16), font);
-
-    const int n = ListBox1->count();
-    if (n == 0)
-        return;
-    SetStatus(QString::number(n) + QLatin1Char(' ')
-                    + (n == 1 ? Localized::kItem() : Localized::kItems()));
-    ListBox1->SortRows();
-    PushButtonRun->setEnabled(true);
-    ShowFirstRow();
-    BringFrontmostMe();
-    StartPlan();
-}
-
-void Window1::StartPlan()
-{
-    mEngine->cancel();
-    mPlanToFile = 0;
-    mPlanWillStay = 0;
-    QList<QByteArray> fonts;
-    fonts.reserve(ListBox1->count());
-    for (int row = 0; row < ListBox1->count(); ++row)
-        fonts << ListBox1->RowTag(row);
-    mPlanning = mEngine->start(fonts, Filing::Mode::Plan);
-}
-
-QString Window1::PlanText() const
-{
-    const int n = ListBox1->count();
-    return Localized::Number(n) + QLatin1Char(' ') + (n == 1 ? Localized::kItem() : Localized::kItems())
-           + QStringLiteral(": ") + Localized::kToFileCount().arg(Localized::Number(mPlanToFile))
-           + Localized::kCountSeparator()
-           + Localized::kWillStayCount().arg(Localized::Number(mPlanWillStay));
+    mSession->List(paths);
 }
 
 void Window1::ShowFirstRow()
@@ -301,18 +272,10 @@ void Window1::ShowFirstRow()
     ListBox1->setCurrentRow(0, QItemSelectionModel::NoUpdate);
 }
 
-void Window1::ConnectListKeys()
-{
-    connect(ListBox1, &myListBox::DeletePressed, this, &Window1::RemoveSelectedRows);
-    auto *bar = qobject_cast<MainMenuBar *>(menuBar());
-    if (QAction *add = bar ? bar->Item(QLatin1String(kAddFontsItem)) : nullptr)
-        connect(add, &QAction::triggered, this, &Window1::AddFonts);
-}
-
 void Window1::AddFonts()
 {
     // The dialog stands in for a drag: its choice replaces the list the same way.
-    if (IsBusy())
+    if (mSession->IsBusy())
         return;
     const QList<QByteArray> chosen = FontChooser::Choose(this);
     if (!chosen.isEmpty())
@@ -321,37 +284,53 @@ void Window1::AddFonts()
 
 void Window1::RemoveSelectedRows()
 {
-    // Only the list changes; the files stay where they are. Not while a batch
-    // works through the rows.
-    if (IsBusy())
-        return;
-    const QList<QListWidgetItem *> selected = ListBox1->selectedItems();
-    if (selected.isEmpty())
-        return;
-    // A plan tells its results by row: one under way, or shown, is made again
-    // for the rows that are left.
-    const bool planned = mPlanning || ListBox1->item(0)->data(myListBox::PlannedRole).toBool();
-    mEngine->cancel();
-    mPlanning = false;
-    qDeleteAll(selected);
-    const int n = ListBox1->count();
-    PushButtonRun->setEnabled(n > 0);
-    SetStatus(n == 0 ? QString()
-                           : QString::number(n) + QLatin1Char(' ')
-                                 + (n == 1 ? Localized::kItem() : Localized::kItems()));
+    mSession->Remove(ListBox1->SelectedSessionRows());
     EnableMenuItems();
-    if (n > 0 && planned)
-        StartPlan();
+}
+
+void Window1::ShowOnlyStaying(bool only)
+{
+    ListBox1->ShowOnlyStaying(only);
+    if (QAction *staying = MenuItem("ViewOnlyStaying"))
+        staying->setChecked(only);
 }
 
 void Window1::SetStatus(const QString &text)
 {
-    // A long summary in a large font is cut short rather than drawn past the
-    // window's edge; the tooltip always holds all of it.
+    // A summary longer than the label's two lines in a large font is cut
+    // short rather than drawn past them; the tooltip and a screen reader
+    // always have all of it.
     mStatus = text;
-    const QString shown = Label1->fontMetrics().elidedText(text, Qt::ElideRight, Label1->width());
+    const QFontMetrics metrics = Label1->fontMetrics();
+    const QRect needed = metrics.boundingRect(QRect(0, 0, Label1->width(), 10 * Label1->height()),
+                                              Qt::TextWordWrap, text);
+    QString shown = text;
+    if (needed.height() > Label1->height())
+        shown = metrics.elidedText(text, Qt::ElideRight, 2 * Label1->width() - 4 * metrics.averageCharWidth());
     Label1->setText(shown);
     Label1->setToolTip(shown == text ? QString() : text);
+    Label1->setAccessibleName(text);
+}
+
+void Window1::ShowState()
+{
+    const FilingSession::State state = mSession->state();
+    const bool filing = state == FilingSession::State::Filing;
+    ListBox1->SetDropsRefused(mSession->IsBusy());
+    mStopAction->setEnabled(filing);
+    PushButtonRun->setText(filing ? Localized::kStop() : Localized::kRun());
+    // Return runs, but never stops: Stop is nobody's default.
+    PushButtonRun->setDefault(!filing);
+    PushButtonRun->setEnabled(filing || mSession->CanRun());
+    ProgressBar1->setVisible(state != FilingSession::State::Idle && !mSession->IsListing());
+    EnableMenuItems();
+}
+
+void Window1::ShowProgress(int done, int total)
+{
+    ProgressBar1->setRange(0, qMax(total, 1));
+    ProgressBar1->setValue(qMin(done, qMax(total, 1)));
+    ShowState();
 }
 
 void Window1::BringFrontmostMe()
@@ -362,282 +341,42 @@ void Window1::BringFrontmostMe()
 
 void Window1::PushButtonRun_Action()
 {
-    if (mFiling) {
-        StopRun();
-        return;
-    }
-    const int rows = ListBox1->count();
-    if (rows == 0 || IsBusy())
-        return;
-    // The plan is a preview only: the run looks at every font afresh.
-    if (mPlanning) {
-        mEngine->cancel();
-        mPlanning = false;
-    }
-    QList<QByteArray> fonts;
-    fonts.reserve(rows);
-    for (int row = 0; row < rows; ++row) {
-        fonts << ListBox1->RowTag(row);
-        // A planned row shows its plan until its outcome replaces it.
-        if (!ListBox1->item(row)->data(myListBox::PlannedRole).toBool())
-            ListBox1->ClearRowOutcome(row);
-    }
-    mRunMoves.clear();
-    if (mEngine->start(fonts, Filing::Mode::File))
-        SetBusy(true, true);
+    if (mSession->state() == FilingSession::State::Filing)
+        mSession->Stop();
+    else
+        mSession->Run();
 }
 
 void Window1::StopRun()
 {
-    if (mFiling)
-        mEngine->stop();
+    mSession->Stop();
 }
 
-void Window1::SetBusy(bool filing, bool busy)
+bool Window1::RespondsTo(const QString &selector) const
 {
-    if (filing)
-        mFiling = busy;
-    else
-        mMoving = busy;
-    const bool anything = mFiling || mMoving;
-    ListBox1->SetDropsRefused(anything);
-    mStopAction->setEnabled(mFiling);
-    PushButtonRun->setText(mFiling ? Localized::kStop() : Localized::kRun());
-    PushButtonRun->setEnabled(mFiling || (!anything && ListBox1->count() > 0));
+    return selector == kUndo || selector == kRedo;
 }
 
-bool Window1::IsBusy() const
+bool Window1::ValidateMenuItem(const QString &selector) const
 {
-    return mFiling || mMoving;
+    if (selector == kUndo)
+        return mSession->CanUndo();
+    if (selector == kRedo)
+        return mSession->CanRedo();
+    return false;
 }
 
-namespace {
-
-QString reasonFor(Filing::Code code)
+bool Window1::CanRedo() const
 {
-    switch (code) {
-    case Filing::Code::Filed:
-    case Filing::Code::PutBack:
-        return {};
-    case Filing::Code::AlreadyFiled:
-        return Localized::kReasonAlreadyFiled();
-    case Filing::Code::Gone:
-        return Localized::kReasonGone();
-    case Filing::Code::ToolFailed:
-        return Localized::kReasonToolFailed();
-    case Filing::Code::NoName:
-        return Localized::kReasonNoName();
-    case Filing::Code::UnsafeName:
-        return Localized::kReasonUnsafeName();
-    case Filing::Code::Blocked:
-        return Localized::kReasonBlocked();
-    case Filing::Code::Exists:
-        return Localized::kReasonExists();
-    case Filing::Code::MoveFailed:
-        return Localized::kReasonMoveFailed();
-    case Filing::Code::Link:
-        return Localized::kReasonLink();
-    case Filing::Code::Unreadable:
-        return Localized::kReasonUnreadable();
-    case Filing::Code::Changed:
-        return Localized::kReasonChanged();
-    case Filing::Code::FolderFailed:
-        return Localized::kReasonFolderFailed();
-    }
-    return {};
+    return mSession->CanRedo();
 }
 
-myListBox::RowOutcome rowOutcomeOf(const Filing::Outcome &outcome)
+void Window1::Perform(const QString &selector, int)
 {
-    myListBox::RowOutcome row;
-    row.code = Filing::CodeName(outcome.code);
-    row.planned = outcome.planned;
-    if (Filing::IsSuccess(outcome.code)) {
-        row.note = Localized::kFiledInto().arg(outcome.family);
-        row.reason = outcome.code == Filing::Code::Filed ? Filing::DisplayText(outcome.newPath)
-                                                         : reasonFor(outcome.code);
-        return row;
-    }
-    row.warning = true;
-    row.note = Localized::WithCause(reasonFor(outcome.code), outcome.error);
-    row.reason = row.note;
-    return row;
-}
-
-QString summaryText(int filed, int kept)
-{
-    QString text = Localized::Completed() + QStringLiteral(": ") + Localized::FiledCount(filed);
-    if (kept > 0)
-        text += Localized::kCountSeparator() + Localized::NotFiledCount(kept);
-    return text;
-}
-
-} // namespace
-
-void Window1::BatchOutcome(int index, const Filing::Outcome &outcome)
-{
-    ListBox1->SetRowOutcome(index, rowOutcomeOf(outcome));
-    if (outcome.planned) {
-        if (outcome.code == Filing::Code::Filed)
-            ++mPlanToFile;
-        else
-            ++mPlanWillStay;
-        return;
-    }
-    if (outcome.code == Filing::Code::Filed && !outcome.planned) {
-        // The row follows its font, so it can be revealed where it now is.
-        ListBox1->SetRowTag(index, outcome.newPath);
-        mRunMoves.append({outcome.path, outcome.newPath, outcome.createdFolder});
-    }
-}
-
-void Window1::BatchProgress(int done, int total)
-{
-    if (mFiling)
-        SetStatus(Localized::kProgress().arg(Localized::Number(done), Localized::Number(total)));
-    else if (mPlanning && done > 0)
-        SetStatus(PlanText());
-}
-
-void Window1::BatchFinished(const Filing::Summary &summary)
-{
-    if (mPlanning) {
-        mPlanning = false;
-        SetStatus(PlanText());
-        Q_EMIT PlanEnded();
-        return;
-    }
-    SetBusy(true, false);
-    const int filed = summary.count(Filing::Code::Filed) + summary.count(Filing::Code::AlreadyFiled);
-    QString text = summaryText(filed, summary.kept());
-    if (summary.stopped) {
-        // Not "Completed": the fonts not reached are still where they were.
-        text = Localized::kStopped() + text.mid(Localized::Completed().size())
-               + Localized::kCountSeparator()
-               + Localized::kNotReachedCount().arg(Localized::Number(summary.total - summary.done));
-    }
-    SetStatus(text);
-    // A run that moved nothing leaves the last one undoable. A run that goes on
-    // after a stop is the same work: one Undo takes both back.
-    if (!mRunMoves.isEmpty()) {
-        QList<Filing::Move> moves = std::move(mRunMoves);
-        if (mLastRunStopped && mUndoStack->canUndo())
-            moves = static_cast<const UndoFiling *>(mUndoStack->command(mUndoStack->index() - 1))
-                        ->Moves()
-                    + moves;
-        mUndoStack->clear();
-        mUndoStack->push(new UndoFiling(this, std::move(moves)));
-    }
-    mRunMoves.clear();
-    mLastRunStopped = summary.stopped;
-    EnableMenuItems();
-    Q_EMIT BatchEnded();
-}
-
-void Window1::MoveRun(QList<Filing::Move> *moves, bool back)
-{
-    if (mMover) {
-        mMover->wait();
-        delete mMover;
-    }
-    SetBusy(false, true);
-    auto moved = std::make_shared<QList<bool>>();
-    mMover = QThread::create([moves, moved, back] {
-        *moved = back ? Filing::PutBack(*moves) : Filing::MoveAgain(*moves);
-    });
-    connect(mMover, &QThread::finished, this,
-            [this, moves, moved, back] { MovesFinished(moves, *moved, back); });
-    mMover->start();
-}
-
-void Window1::MovesFinished(QList<Filing::Move> *moves, const QList<bool> &moved, bool back)
-{
-    QHash<QByteArray, int> rowOf;
-    for (int row = 0; row < ListBox1->count(); ++row)
-        rowOf.insert(ListBox1->RowTag(row), row);
-    int done = 0;
-    for (qsizetype i = 0; i < moves->size(); ++i) {
-        const Filing::Move &move = moves->at(i);
-        const int row = rowOf.value(back ? move.to : move.from, -1);
-        if (moved.at(i))
-            ++done;
-        if (row < 0)
-            continue;
-        if (!moved.at(i)) {
-            if (back) {
-                myListBox::RowOutcome stays;
-                stays.code = "not-put-back";
-                stays.note = Localized::kNotPutBack();
-                stays.reason = stays.note;
-                stays.warning = true;
-                ListBox1->SetRowOutcome(row, stays);
-            }
-            continue;
-        }
-        if (back) {
-            ListBox1->SetRowTag(row, move.from);
-            ListBox1->ClearRowOutcome(row);
-            continue;
-        }
-        Filing::Outcome filed;
-        filed.code = Filing::Code::Filed;
-        filed.path = move.from;
-        filed.newPath = move.to;
-        filed.family = Filing::DisplayText(Filing::FileNameOf(Filing::FolderOf(move.to)));
-        ListBox1->SetRowTag(row, move.to);
-        ListBox1->SetRowOutcome(row, rowOutcomeOf(filed));
-    }
-    const int missed = int(moves->size()) - done;
-    if (back) {
-        QString text = Localized::kUndone() + QStringLiteral(": ")
-                       + Localized::kPutBackCount().arg(Localized::Number(done));
-        if (missed > 0)
-            text += Localized::kCountSeparator()
-                    + Localized::kNotPutBackCount().arg(Localized::Number(missed));
-        SetStatus(text);
-    } else {
-        SetStatus(summaryText(done, missed));
-    }
-    SetBusy(false, false);
-    EnableMenuItems();
-    Q_EMIT MovesEnded();
-}
-
-void Window1::undo()
-{
-    if (!IsBusy() && mUndoStack->canUndo())
-        mUndoStack->undo();
-}
-
-void Window1::redo()
-{
-    if (!IsBusy() && mUndoStack->canRedo())
-        mUndoStack->redo();
-}
-
-bool Window1::validateMenuItem(const QString &selector)
-{
-    if (selector == QLatin1String("undo:"))
-        return !IsBusy() && mUndoStack->canUndo();
-    if (selector == QLatin1String("redo:"))
-        return canRedo();
-    return true;
-}
-
-bool Window1::canRedo()
-{
-    return !IsBusy() && mUndoStack->canRedo();
-}
-
-bool Window1::IsRunning() const
-{
-    return mFiling;
-}
-
-void Window1::Run(const QString &fontPath)
-{
-    // One font, through the same engine; the outcome is the batch's to tell.
-    Filing::Run(mSpot, fontPath);
+    if (selector == kUndo)
+        mSession->Undo();
+    else if (selector == kRedo)
+        mSession->Redo();
 }
 
 void Window1::ShowInFinder(const QByteArray &path)
@@ -665,15 +404,9 @@ void Window1::ShowInFinder_SelecredRow()
         ShowInFinder(path);
 }
 
-QAction *Window1::ShowInFinderItem() const
-{
-    auto *bar = qobject_cast<MainMenuBar *>(menuBar());
-    return bar ? bar->Item(QLatin1String(kShowInFinderItem)) : nullptr;
-}
-
 void Window1::EnableMenuItems()
 {
-    if (auto *item = ShowInFinderItem())
+    if (QAction *item = MenuItem("FileShowInFinder"))
         item->setEnabled(!SelectedExistingFile().isEmpty());
 }
 

@@ -1,30 +1,26 @@
 #pragma once
 
+#include "Responder.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QMainWindow>
 #include <QString>
 #include <QtGlobal>
 
-#include "Moves.h"
-
-namespace Filing {
-class Engine;
-struct Outcome;
-struct Summary;
-}
-class QUndoStack;
-class QThread;
-
+class FilingSession;
 class QAction;
 class QLabel;
 class QMimeData;
 class QPainter;
+class QProgressBar;
 class QPushButton;
 class myListBox;
 
-// The one window: the font list, the Run button and the status label.
-class Window1 : public QMainWindow
+// The one window: the font list, the Run button, the status label and a thin
+// progress bar. It lays them out, draws, and hands the user's commands to its
+// filing session, which holds the rows and the work.
+class Window1 : public QMainWindow, public Responder::Taker
 {
     Q_OBJECT
 public:
@@ -38,6 +34,10 @@ public:
     myListBox *ListBox1 = nullptr;
     QPushButton *PushButtonRun = nullptr;
     QLabel *Label1 = nullptr;
+    // Shown while a plan, a run or Undo is under way.
+    QProgressBar *ProgressBar1 = nullptr;
+
+    FilingSession *Session() const { return mSession; }
 
     // Replaces the list with the fonts of a drop.
     void DropObject(const QMimeData *data);
@@ -49,43 +49,24 @@ public:
     void AddFonts();
     // Takes the selected rows off the list (never a file).
     void RemoveSelectedRows();
+    // View > Only Fonts That Stay.
+    void ShowOnlyStaying(bool only);
 
-    // Starts filing every listed font, in list order, off the window's
-    // thread, each row telling its font's outcome as it comes; pressed while
-    // a run is going, it stops the run after the font in hand.
+    // Files every listed font, in list order, off the window's thread;
+    // pressed while a run is going, it stops the run after the font in hand.
     void PushButtonRun_Action();
-    void Run(const QString &fontPath);
-    bool IsRunning() const;
-    // Filing, or putting a run back, or filing it again (a plan is no work
-    // that a drop or Run has to wait for).
-    bool IsBusy() const;
-    bool IsPlanning() const { return mPlanning; }
     void StopRun();
-
-    QUndoStack *UndoStack() const { return mUndoStack; }
-    // Moves the fonts of a run back (or forward again) off the window's
-    // thread; the rows and the label follow when it is done.
-    void MoveRun(QList<Filing::Move> *moves, bool back);
 
     void ShowInFinder(const QByteArray &path);
     void ShowInFinder_SelecredRow();
     void EnableMenuItems();
     void ListBox1_DoubleClick();
 
-public Q_SLOTS:
-    // Edit > Undo and Redo find the window through the responder chain.
-    void undo();
-    void redo();
-    bool validateMenuItem(const QString &selector);
-    bool canRedo();
-
-Q_SIGNALS:
-    // The label tells the outcome of the run that just ended.
-    void BatchEnded();
-    // An undo or redo has finished moving fonts.
-    void MovesEnded();
-    // The plan of the listed fonts is complete.
-    void PlanEnded();
+    // Edit > Undo and Redo reach the window through the responder chain.
+    bool RespondsTo(const QString &selector) const override;
+    bool ValidateMenuItem(const QString &selector) const override;
+    bool CanRedo() const override;
+    void Perform(const QString &selector, int tag) override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -103,31 +84,18 @@ private:
     void Paint(QPainter &painter, const QSize &surface);
     void LayOut(const QSize &content);
     QByteArray SelectedExistingFile() const;
-    QAction *ShowInFinderItem() const;
-    // The label's text, shortened to fit with the whole of it in the tooltip.
+    QAction *MenuItem(const char *name) const;
+    // The label's text, shortened to fit with the whole of it in the tooltip
+    // and its accessible name.
     void SetStatus(const QString &text);
-    void StartPlan();
-    QString PlanText() const;
-    void BatchOutcome(int index, const Filing::Outcome &outcome);
-    void BatchProgress(int done, int total);
-    void BatchFinished(const Filing::Summary &summary);
-    void MovesFinished(QList<Filing::Move> *moves, const QList<bool> &moved, bool back);
-    void SetBusy(bool filing, bool busy);
+    // The buttons, the stop keys and the progress bar follow the session's state.
+    void ShowState();
+    void ShowProgress(int done, int total);
     void ShowFirstRow();
-    void ConnectListKeys();
+    void ConnectMenus();
 
-    QString mSpot;
+    FilingSession *mSession = nullptr;
     QString mStatus;
-    Filing::Engine *mEngine = nullptr;
-    QUndoStack *mUndoStack = nullptr;
     QAction *mStopAction = nullptr;
-    QThread *mMover = nullptr;
-    bool mFiling = false;
-    bool mPlanning = false; // the dry run after a drop: where each font would go
-    int mPlanToFile = 0;
-    int mPlanWillStay = 0;
-    bool mMoving = false;
-    QList<Filing::Move> mRunMoves;
-    bool mLastRunStopped = false; // Run again then goes on with the same work
     Content *mContent = nullptr;
 };

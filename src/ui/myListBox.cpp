@@ -3,10 +3,10 @@
 #include "Appearance.h"
 #include "DropIntake.h"
 #include "FocusMark.h"
-#include "FontPaths.h"
-#include "LocalizedTexts.h"
+#include "FontListModel.h"
 
 #include "FinderOrder.h"
+#include "LocalizedTexts.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -15,60 +15,6 @@
 #include <QStyledItemDelegate>
 
 namespace {
-
-// A row that sorts by a key made once, so that sorting thousands of rows does
-// not collate the same names over and over.
-class FontRow : public QListWidgetItem
-{
-public:
-    FontRow(const QString &name, const QIcon &icon, const QByteArray &tag)
-        : QListWidgetItem(icon, name), mKey(name)
-    {
-        setData(myListBox::TagRole, tag);
-    }
-
-    // The tooltip names the file's folder, worked out only when asked for, so
-    // that listing thousands of fonts costs nothing more.
-    // The outcome is one value, set in one go (one change for the view to
-    // take in, thousands of times in a run); its parts are read from it.
-    QVariant data(int role) const override
-    {
-        switch (role) {
-        case Qt::ToolTipRole: {
-            const QString reason = outcome().reason;
-            if (!reason.isEmpty())
-                return reason;
-            return Filing::DisplayText(Filing::FolderOf(QListWidgetItem::data(myListBox::TagRole).toByteArray()));
-        }
-        case Qt::StatusTipRole:
-            return outcome().reason;
-        case myListBox::NoteRole:
-            return outcome().note;
-        case myListBox::WarningRole:
-            return outcome().warning;
-        case myListBox::PlannedRole:
-            return outcome().planned;
-        default:
-            return QListWidgetItem::data(role);
-        }
-    }
-
-    myListBox::RowOutcome outcome() const
-    {
-        return QListWidgetItem::data(myListBox::OutcomeRole).value<myListBox::RowOutcome>();
-    }
-
-    bool operator<(const QListWidgetItem &other) const override
-    {
-        const auto *row = dynamic_cast<const FontRow *>(&other);
-        if (!row)
-            return myListBox::FinderCompare(text(), other.text()) < 0;
-        return mKey.Compare(row->mKey) < 0;
-    }
-
-private:
-    FinderOrder::Key mKey;
-};
 
 class StripeDelegate : public QStyledItemDelegate
 {
@@ -84,36 +30,43 @@ public:
         // The style's own focus frame shows only after a Tab press; the list draws its own.
         QStyleOptionViewItem plain(option);
         plain.state &= ~QStyle::State_HasFocus;
-        const QString note = index.data(myListBox::NoteRole).toString();
-        if (note.isEmpty())
+        const QString note = index.data(FontListModel::NoteRole).toString();
+        const QString folder = index.data(FontListModel::FolderRole).toString();
+        if (note.isEmpty() && !Columns())
             QStyledItemDelegate::paint(painter, plain, index);
         else
-            paintWithNote(painter, plain, index, note);
+            paintWithNote(painter, plain, index, note, folder);
         if (option.state & QStyle::State_HasFocus)
-            paintFocusMark(painter, option);
+            FocusMark::Draw(*painter, option.rect, option.palette, option.state & QStyle::State_Selected);
     }
 
-    static void paintFocusMark(QPainter *painter, const QStyleOptionViewItem &option)
-    {
-        FocusMark::Draw(*painter, option.rect, option.palette, option.state & QStyle::State_Selected);
-    }
-
-    // The name, then the note dimmed after it ("→ DejaVu Sans", or why the
-    // font stays, behind a warning mark at the row's end).
+    // The name, then dimmed after it the folder it was listed from (in a
+    // column of its own, when the list spans folders) and the note ("→ DejaVu
+    // Sans", or why the font stays, behind a warning mark at the row's end).
     void paintWithNote(QPainter *painter, QStyleOptionViewItem option, const QModelIndex &index,
-                       const QString &note) const
+                       const QString &note, const QString &folder) const
     {
         initStyleOption(&option, index);
         const QWidget *widget = option.widget;
         QStyle *style = widget ? widget->style() : QApplication::style();
-        const bool warning = index.data(myListBox::WarningRole).toBool();
-        const int mark = warning ? option.decorationSize.width() + 6 : 0;
-        const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &option, widget)
-                               .adjusted(0, 0, -mark, 0);
+        const bool warning = index.data(FontListModel::WarningRole).toBool();
+        // Room for the mark is kept on every row, so that the columns line up.
+        const int mark = option.decorationSize.width() + 6;
+        const QRect whole = style->subElementRect(QStyle::SE_ItemViewItemText, &option, widget);
+        const QRect text = whole.adjusted(0, 0, warning || Columns() ? -mark : 0, 0);
         const QFontMetrics metrics(option.font);
-        // The name keeps at least half of the room when both are long.
-        const int noteWidth = metrics.horizontalAdvance(note) + 12;
-        const int nameRoom = qMax(text.width() - noteWidth, text.width() / 2);
+        const bool columns = Columns();
+        int nameRoom;
+        QRect folderRect;
+        if (columns) {
+            // Names, folders and notes each in a column, so that a long list reads down.
+            nameRoom = text.width() * 2 / 5 - 8;
+            folderRect = QRect(text.left() + text.width() * 2 / 5, text.top(), text.width() / 4 - 8, text.height());
+        } else {
+            // The name keeps at least half of the room when both are long.
+            const int noteWidth = metrics.horizontalAdvance(note) + 12;
+            nameRoom = qMax(text.width() - noteWidth, text.width() / 2);
+        }
         option.text = metrics.elidedText(option.text, Qt::ElideMiddle, nameRoom);
         style->drawControl(QStyle::CE_ItemViewItem, &option, painter, widget);
 
@@ -121,11 +74,17 @@ public:
         QColor colour = option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
         colour.setAlphaF(selected ? 0.8 : 0.55);
         QFont font = option.font;
-        font.setItalic(index.data(myListBox::PlannedRole).toBool());
+        font.setItalic(index.data(FontListModel::PlannedRole).toBool());
         QRect noteRect = text;
-        noteRect.setLeft(text.left() + metrics.horizontalAdvance(option.text) + 8);
+        if (columns)
+            noteRect.setLeft(folderRect.right() + 9);
+        else
+            noteRect.setLeft(text.left() + metrics.horizontalAdvance(option.text) + 8);
         painter->save();
         painter->setPen(colour);
+        if (columns)
+            painter->drawText(folderRect, Qt::AlignLeft | Qt::AlignVCenter,
+                              metrics.elidedText(folder, Qt::ElideMiddle, folderRect.width()));
         painter->setFont(font);
         painter->drawText(noteRect, Qt::AlignLeft | Qt::AlignVCenter,
                           QFontMetrics(font).elidedText(note, Qt::ElideRight, noteRect.width()));
@@ -146,12 +105,14 @@ public:
     }
 
 private:
+    bool Columns() const { return mList->Model() && mList->Model()->ShowsFolders(); }
+
     myListBox *mList;
 };
 
 } // namespace
 
-myListBox::myListBox(QWidget *parent) : QListWidget(parent)
+myListBox::myListBox(QWidget *parent) : QListView(parent)
 {
     setItemDelegate(new StripeDelegate(this));
     setFrameShape(QFrame::NoFrame);
@@ -161,11 +122,13 @@ myListBox::myListBox(QWidget *parent) : QListWidget(parent)
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // One row height for all: laying out 100,000 rows asks no row for its size.
     setUniformItemSizes(true);
     setIconSize(QSize(16, 16));
     setDragEnabled(false);
     setDragDropMode(QAbstractItemView::NoDragDrop);
     setDropIndicatorShown(false);
+    setAccessibleName(Localized::kFontList());
     QFont plain = font();
     plain.setBold(false);
     setFont(plain);
@@ -174,51 +137,88 @@ myListBox::myListBox(QWidget *parent) : QListWidget(parent)
     viewport()->setAcceptDrops(true);
 }
 
-void myListBox::AddRow(const QString &name, const QIcon &icon, const QByteArray &tag)
+void myListBox::SetSession(FilingSession *session)
 {
-    addItem(new FontRow(name, icon, tag));
+    mModel = new FontListModel(session, this);
+    mFilter = new StayingFilter(this);
+    mFilter->setSourceModel(mModel);
+    setModel(mFilter);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &myListBox::SelectionChanged);
+}
+
+int myListBox::count() const
+{
+    return model() ? model()->rowCount() : 0;
+}
+
+QModelIndex myListBox::RowIndex(int row) const
+{
+    return model() ? model()->index(row, 0) : QModelIndex();
+}
+
+QString myListBox::RowText(int row) const
+{
+    return RowData(row, Qt::DisplayRole).toString();
+}
+
+QVariant myListBox::RowData(int row, int role) const
+{
+    return RowIndex(row).data(role);
 }
 
 QByteArray myListBox::RowTag(int row) const
 {
-    const QListWidgetItem *it = item(row);
-    return it ? it->data(TagRole).toByteArray() : QByteArray();
+    return RowData(row, FontListModel::PathRole).toByteArray();
 }
 
-void myListBox::SetRowTag(int row, const QByteArray &tag)
+QRect myListBox::RowRect(int row) const
 {
-    if (QListWidgetItem *it = item(row))
-        it->setData(TagRole, tag);
+    return visualRect(RowIndex(row));
 }
 
-void myListBox::SetRowOutcome(int row, const RowOutcome &outcome)
+int myListBox::SessionRow(int row) const
 {
-    QListWidgetItem *it = item(row);
-    if (!it)
-        return;
-    it->setData(OutcomeRole, QVariant::fromValue(outcome));
+    return mFilter ? mFilter->mapToSource(RowIndex(row)).row() : -1;
 }
 
-void myListBox::ClearRowOutcome(int row)
+int myListBox::currentRow() const
 {
-    SetRowOutcome(row, RowOutcome());
+    return currentIndex().row();
 }
 
-QByteArray myListBox::RowOutcomeCode(int row) const
+void myListBox::setCurrentRow(int row, QItemSelectionModel::SelectionFlags command)
 {
-    const QListWidgetItem *it = item(row);
-    return it ? it->data(OutcomeRole).value<RowOutcome>().code : QByteArray();
+    if (selectionModel())
+        selectionModel()->setCurrentIndex(RowIndex(row), command);
 }
 
 int myListBox::SelectedRow() const
 {
-    const QList<QListWidgetItem *> selected = selectedItems();
-    return selected.isEmpty() ? -1 : row(selected.first());
+    if (!selectionModel())
+        return -1;
+    const QModelIndexList selected = selectionModel()->selectedRows();
+    return selected.isEmpty() ? -1 : selected.first().row();
 }
 
-void myListBox::SortRows()
+QList<int> myListBox::SelectedSessionRows() const
 {
-    sortItems(Qt::AscendingOrder);
+    QList<int> rows;
+    if (!selectionModel())
+        return rows;
+    for (const QModelIndex &index : selectionModel()->selectedRows())
+        rows << mFilter->mapToSource(index).row();
+    return rows;
+}
+
+void myListBox::ShowOnlyStaying(bool only)
+{
+    if (mFilter)
+        mFilter->SetOnlyStaying(only);
+}
+
+bool myListBox::OnlyStaying() const
+{
+    return mFilter && mFilter->OnlyStaying();
 }
 
 QColor myListBox::StripeColour(int row) const
@@ -245,7 +245,7 @@ bool myListBox::AcceptDrop(QDropEvent *event)
 
 void myListBox::paintEvent(QPaintEvent *event)
 {
-    QListWidget::paintEvent(event);
+    QListView::paintEvent(event);
     if (count() == 0)
         PaintEmptyHint();
 }
@@ -268,12 +268,12 @@ void myListBox::PaintEmptyHint()
 void myListBox::keyPressEvent(QKeyEvent *event)
 {
     // Delete takes the selected rows off the list; the files stay as they are.
-    if (event->matches(QKeySequence::Delete) && !selectedItems().isEmpty()) {
+    if (event->matches(QKeySequence::Delete) && SelectedRow() >= 0) {
         Q_EMIT DeletePressed();
         event->accept();
         return;
     }
-    QListWidget::keyPressEvent(event);
+    QListView::keyPressEvent(event);
 }
 
 void myListBox::dragEnterEvent(QDragEnterEvent *event)

@@ -1,55 +1,49 @@
 #pragma once
 
 #include <QColor>
-#include <QListWidget>
+#include <QItemSelectionModel>
+#include <QListView>
 
+class FilingSession;
+class FontListModel;
 class QMimeData;
+class StayingFilter;
 
-// The font list: one row per dropped font, its name and icon, the file's
-// absolute path as the row's tag, over alternating stripes, in Finder order.
-class myListBox : public QListWidget
+// The font list: one row per listed font, its name and icon, what became (or
+// would become) of it, and its folder when the list spans folders, over
+// alternating stripes, in Finder order. It shows a session's rows; rows here
+// are rows as shown (all of them, or only the fonts that stay).
+class myListBox : public QListView
 {
     Q_OBJECT
 public:
-    static constexpr int TagRole = Qt::UserRole;
-    // What became (or, planned, would become) of the row's font: the outcome
-    // code ("filed", "exists", ...), a note drawn dimmed after the name, a
-    // warning mark for a font that stays, italics for a plan.
-    static constexpr int OutcomeRole = Qt::UserRole + 1;
-    static constexpr int NoteRole = Qt::UserRole + 2;
-    static constexpr int WarningRole = Qt::UserRole + 3;
-    static constexpr int PlannedRole = Qt::UserRole + 4;
     static constexpr int RowHeight = 23;
 
     explicit myListBox(QWidget *parent = nullptr);
 
-    // Appends a row; the list is sorted only by SortRows. The tag is the
-    // font's path as the file system's bytes.
-    void AddRow(const QString &name, const QIcon &icon, const QByteArray &tag);
+    void SetSession(FilingSession *session);
+    FontListModel *Model() const { return mModel; }
+
+    int count() const;
+    QModelIndex RowIndex(int row) const;
+    QString RowText(int row) const;
+    QVariant RowData(int row, int role) const;
+    // The font's path as the file system's bytes.
     QByteArray RowTag(int row) const;
-    void SetRowTag(int row, const QByteArray &tag);
+    QRect RowRect(int row) const;
+    // The session's row shown at `row`.
+    int SessionRow(int row) const;
 
-    struct RowOutcome
-    {
-        QByteArray code;
-        QString note;    // drawn after the name
-        QString reason;  // the tooltip and status tip
-        bool warning = false;
-        bool planned = false;
-
-        bool operator==(const RowOutcome &o) const
-        {
-            return code == o.code && note == o.note && reason == o.reason && warning == o.warning
-                   && planned == o.planned;
-        }
-    };
-    void SetRowOutcome(int row, const RowOutcome &outcome);
-    void ClearRowOutcome(int row);
-    QByteArray RowOutcomeCode(int row) const;
-    // One of the selected rows (the first selected), or -1.
+    int currentRow() const;
+    void setCurrentRow(int row, QItemSelectionModel::SelectionFlags command =
+                                    QItemSelectionModel::ClearAndSelect);
+    // One of the selected rows (the first selected), or -1; all of them, as the session's rows.
     int SelectedRow() const;
-    // Ascending Finder order of the row texts.
-    void SortRows();
+    QList<int> SelectedSessionRows() const;
+
+    // View > Only Fonts That Stay.
+    void ShowOnlyStaying(bool only);
+    bool OnlyStaying() const;
 
     // While the window is busy, drops are refused (the cursor says so).
     void SetDropsRefused(bool refused) { mDropsRefused = refused; }
@@ -59,7 +53,7 @@ public:
 
     // Negative, 0 or positive, like Finder: numbers by value, case and width
     // ignored except as a tie-break, so that only identical texts are equal.
-    // The order of FinderOrder (src/text), which the rows sort by as well.
+    // The order of FinderOrder (src/text), which the rows are listed in.
     static int FinderCompare(const QString &a, const QString &b);
 
 Q_SIGNALS:
@@ -67,6 +61,7 @@ Q_SIGNALS:
     void Dropped(const QMimeData *data);
     // Delete was pressed with rows selected; the window decides what goes.
     void DeletePressed();
+    void SelectionChanged();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -77,9 +72,10 @@ protected:
 
 private:
     bool AcceptDrop(QDropEvent *event);
-    bool mDropsRefused = false;
     // The centred, dimmed invitation drawn while the list is empty.
     void PaintEmptyHint();
-};
 
-Q_DECLARE_METATYPE(myListBox::RowOutcome)
+    FontListModel *mModel = nullptr;
+    StayingFilter *mFilter = nullptr;
+    bool mDropsRefused = false;
+};

@@ -8,11 +8,13 @@
 // of its own, "close" closes the main window.
 
 #include "App.h"
+#include "FilingSession.h"
+#include "Window1.h"
+#include "myListBox.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QListWidget>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
@@ -56,12 +58,10 @@ bool answerMessageBox()
 QStringList listed(const QMainWindow *window)
 {
     QStringList rows;
-    if (const auto *list = window->findChild<QListWidget *>()) {
-        for (int row = 0; row < list->count(); ++row) {
-            const QListWidgetItem *item = list->item(row);
-            rows << item->text() + QLatin1Char('\t')
-                        + QString::fromLatin1(item->data(Qt::UserRole).toByteArray().toPercentEncoding("/"));
-        }
+    if (const auto *list = window->findChild<myListBox *>()) {
+        for (int row = 0; row < list->count(); ++row)
+            rows << list->RowText(row) + QLatin1Char('\t')
+                        + QString::fromLatin1(list->RowTag(row).toPercentEncoding("/"));
     }
     return rows;
 }
@@ -145,6 +145,9 @@ void watch()
         }
         QMainWindow *window = visibleMainWindow();
         if (!window)
+            return;
+        // Fonts named on the command line are listed off the window's thread.
+        if (const auto *main = qobject_cast<Window1 *>(window); main && main->Session()->IsListing())
             return;
         if (!aboutAsked) {
             aboutAsked = true;

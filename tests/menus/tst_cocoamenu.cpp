@@ -4,6 +4,7 @@
 
 #include "CocoaMenu.h"
 #include "MainMenuBar.h"
+#include "Responder.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -19,8 +20,8 @@
 
 namespace {
 
-// A widget of the program's own kind that joins the chain through its slots.
-class CustomView : public QWidget
+// A widget of the program's own kind that joins the chain as a taker.
+class CustomView : public QWidget, public Responder::Taker
 {
     Q_OBJECT
 public:
@@ -30,16 +31,22 @@ public:
     QStringList received;
     int findTag = -1;
 
-public Q_SLOTS:
-    void selectAll() { received << QStringLiteral("selectAll"); }
-    void redo() { received << QStringLiteral("redo"); }
-    void performFindPanelAction(int tag)
+    bool RespondsTo(const QString &selector) const override
     {
-        received << QStringLiteral("find");
-        findTag = tag;
+        return selector == QLatin1String("selectAll:") || selector == QLatin1String("redo:")
+               || selector == QLatin1String("performFindPanelAction:");
     }
-    bool validateMenuItem(const QString &) { return valid; }
-    bool canRedo() { return redoable; }
+    bool ValidateMenuItem(const QString &) const override { return valid; }
+    bool CanRedo() const override { return redoable; }
+    void Perform(const QString &selector, int tag) override
+    {
+        if (selector == QLatin1String("performFindPanelAction:")) {
+            received << QStringLiteral("find");
+            findTag = tag;
+        } else {
+            received << selector.chopped(1);
+        }
+    }
 };
 
 enum class Setup {
@@ -287,7 +294,7 @@ void TestCocoaMenu::enabling_data()
 
     row("custom view", Setup::CustomView, "EditFind", true);
     row("custom view", Setup::CustomView, "EditSelectAll", true);
-    row("custom view", Setup::CustomView, "EditUndo", false); // no undo slot
+    row("custom view", Setup::CustomView, "EditUndo", false); // takes no Undo
     row("custom view", Setup::CustomView, "EditRedo", false); // cannot redo now
     row("redoable custom view", Setup::RedoableCustomView, "EditRedo", true);
     row("inside custom view", Setup::ButtonInsideCustomView, "EditFind", true);

@@ -72,14 +72,15 @@ void TestMainMenuBar::menus()
         names << title->objectName();
         captions << title->text();
     }
-    QCOMPARE(names, QStringList({"FileMenu", "EditMenu", "WindowMenu", "HelpMenu"}));
+    QCOMPARE(names, QStringList({"FileMenu", "EditMenu", "ViewMenu", "WindowMenu", "HelpMenu"}));
     QCOMPARE(captions, QStringList({caption("LocalizedMenu.kFile", "&File", "ファイル(&F)"),
                                     caption("LocalizedMenu.kEdit", "&Edit", "編集(&E)"),
+                                    caption("LocalizedMenu.kView", "&View", "表示(&V)"),
                                     caption("LocalizedMenu.kWindow", "&Window", "ウインドウ(&W)"),
                                     caption("LocalizedMenu.kHelp", "&Help", "ヘルプ(&H)")}));
 
     // The lookup by Name gives the menu as well as its title; no menu is empty.
-    const QList<int> sizes{6, 10, 4, 1};
+    const QList<int> sizes{6, 10, 1, 4, 1};
     for (int i = 0; i < names.size(); ++i) {
         const QMenu *menu = bar->Item<QMenu>(names[i]);
         QVERIFY2(menu, qPrintable(names[i]));
@@ -128,6 +129,8 @@ void TestMainMenuBar::items_data()
         "Ctrl+A");
     row("EditMenu", 8, "UntitledSeparator", "-", none, "");
     row("EditMenu", 9, "EditFind", "CocoaMenuItemFind", text("kFind", "&Find...", "検索...(&F)"), "Ctrl+F");
+    row("ViewMenu", 0, "ViewOnlyStaying", "QAction",
+        text("kOnlyStaying", "Only Fonts That &Stay", "そのまま残るフォントだけ表示(&S)"), "Ctrl+Shift+S");
     row("WindowMenu", 0, "WindowMinimize", "MenuItemMinimize", text("kMinimize", "Mi&nimize", "しまう(&N)"), "Ctrl+M");
     row("WindowMenu", 1, "WindowZoom", "MenuItemZoom", text("kZoom", "Ma&ximize", "最大化(&X)"), "");
     row("WindowMenu", 2, "WindowSeparator1", "-", none, "");
@@ -226,6 +229,7 @@ void TestMainMenuBar::keyboardOpensMenus_data()
     QTest::newRow("F10 after Alt alone") << true << QKeyCombination(Qt::Key_F10) << "FileMenu";
     QTest::newRow("Alt+F") << false << QKeyCombination(Qt::AltModifier, Qt::Key_F) << "FileMenu";
     QTest::newRow("Alt+E") << false << QKeyCombination(Qt::AltModifier, Qt::Key_E) << "EditMenu";
+    QTest::newRow("Alt+V") << false << QKeyCombination(Qt::AltModifier, Qt::Key_V) << "ViewMenu";
     QTest::newRow("Alt+W") << false << QKeyCombination(Qt::AltModifier, Qt::Key_W) << "WindowMenu";
     QTest::newRow("Alt+H") << false << QKeyCombination(Qt::AltModifier, Qt::Key_H) << "HelpMenu";
 }

@@ -3,6 +3,7 @@
 // Helpers for the window tests: real files in a temporary folder, and drops
 // built the way a file manager sends them (file URLs in QMimeData).
 
+#include "FilingSession.h"
 #include "Window1.h"
 #include "myListBox.h"
 
@@ -11,6 +12,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
+#include <QSignalSpy>
 #include <QStringList>
 #include <QTest>
 #include <QUrl>
@@ -43,8 +45,9 @@ inline QList<QUrl> fileUrls(const QString &root, const QStringList &names)
 }
 
 // Sends drag enter, then drop, to `target` (the window when null), as a
-// source offering copy and move and proposing a move. Returns whether the drop
-// was accepted, and the action the source was told.
+// source offering copy and move and proposing a move, and waits for the
+// dropped fonts to be listed (not planned). Returns whether the drop was
+// accepted, and the action the source was told.
 struct DropResult
 {
     bool enterAccepted = false;
@@ -66,11 +69,16 @@ inline DropResult dropUrls(Window1 &window, const QList<QUrl> &urls, QWidget *ta
     QApplication::sendEvent(target, &enter);
     result.enterAccepted = enter.isAccepted();
 
+    QSignalSpy listed(window.Session(), &FilingSession::RowsReset);
     QDropEvent drop(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
     drop.setDropAction(Qt::MoveAction);
     QApplication::sendEvent(target, &drop);
     result.dropAccepted = drop.isAccepted();
     result.action = drop.dropAction();
+    // Listing runs off the window's thread; the wait ends as the rows arrive,
+    // before any of the plan that follows.
+    while (result.dropAccepted && window.Session()->IsListing() && listed.wait(10000)) {
+    }
     return result;
 }
 
@@ -84,8 +92,15 @@ inline QStringList rowTexts(const myListBox *list)
 {
     QStringList texts;
     for (int row = 0; row < list->count(); ++row)
-        texts << list->item(row)->text();
+        texts << list->RowText(row);
     return texts;
+}
+
+// Waits for the plan that follows a drop.
+inline bool waitForPlan(Window1 &window, int ms = 30000)
+{
+    FilingSession *session = window.Session();
+    return QTest::qWaitFor([session] { return !session->IsListing() && session->state() == FilingSession::State::Idle; }, ms);
 }
 
 } // namespace DropSupport

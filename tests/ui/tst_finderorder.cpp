@@ -1,6 +1,7 @@
 // Finder order of names, in the locale the test runs under (built once for
 // LANG=C and once for a Japanese locale).
 
+#include "Listing.h"
 #include "myListBox.h"
 
 #include <QApplication>
@@ -91,16 +92,12 @@ void TestFinderOrder::listSortsLikeTheComparison()
                       QStringLiteral("フォント10.otf"), QStringLiteral("フォント2.otf"),
                       QStringLiteral("caf\u00e9.otf"), QStringLiteral("cafe\u0301.otf"),
                       "Font1.ttf"};
-    myListBox list;
+    QList<QByteArray> paths;
     for (const QString &name : names)
-        list.AddRow(name, QIcon(), QByteArray("/fonts/" + name.toUtf8()));
-    list.SortRows();
-
+        paths << QByteArray("/fonts/" + name.toUtf8());
     QStringList listed;
-    for (int row = 0; row < list.count(); ++row) {
-        listed << list.item(row)->text();
-        QCOMPARE(list.RowTag(row), QByteArray("/fonts/" + listed.last().toUtf8()));
-    }
+    for (const int index : Listing::Order(paths))
+        listed << names.at(index);
     std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
         return myListBox::FinderCompare(a, b) < 0;
     });
@@ -218,15 +215,15 @@ void TestFinderOrder::strictOrderOverRandomNames()
         }
     }
 
-    // The list sorts by keys made once per row; its order must be this same order.
-    myListBox list;
+    // The list is ordered by keys made once per name; its order must be this same order.
+    QList<QByteArray> paths;
     for (const QString &name : names)
-        list.AddRow(name, QIcon(), name.toUtf8());
-    list.SortRows();
-    QCOMPARE(list.count(), int(n));
-    for (int row = 1; row < list.count(); ++row) {
-        const qsizetype above = names.indexOf(list.item(row - 1)->text());
-        const qsizetype below = names.indexOf(list.item(row)->text());
+        paths << "/fonts/" + name.toUtf8();
+    const QList<int> order = Listing::Order(paths);
+    QCOMPARE(order.size(), n);
+    for (int row = 1; row < order.size(); ++row) {
+        const qsizetype above = order.at(row - 1);
+        const qsizetype below = order.at(row);
         QVERIFY2(cmp(above, below) < 0,
                  qPrintable(pair(above, below) + QStringLiteral(": rows %1 and %2").arg(row - 1).arg(row)));
     }

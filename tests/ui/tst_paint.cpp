@@ -179,7 +179,7 @@ void TestPaint::focusIsVisible()
 
     // The left edge of the current row, and of the button, midway down.
     QWidget *rows = list->viewport();
-    const QRect current = list->visualItemRect(list->item(0));
+    const QRect current = list->RowRect(0);
     const QPoint rowEdge(1, current.center().y());
     const QPoint buttonEdge(3, w.PushButtonRun->height() / 2);
 
@@ -260,7 +260,7 @@ void TestPaint::emptyListShowsAHint()
     // Gone once rows exist, back when the list is empty again.
     DropSupport::drop(w, mDir.path(), {"a.otf"});
     QCOMPARE(w.ListBox1->count(), 1);
-    const QRect row = w.ListBox1->visualItemRect(w.ListBox1->item(0));
+    const QRect row = w.ListBox1->RowRect(0);
     QVERIFY2(row.contains(ink().first), "ink outside the one row");
     QVERIFY(makeFiles(mDir.path(), {"notes.txt"}));
     DropSupport::drop(w, mDir.path(), {"notes.txt"});

@@ -205,7 +205,7 @@ void TestShowInFinder::doubleClickPopUp()
     answer.start();
 
     myListBox *list = mWindow->ListBox1;
-    const QPoint row = list->visualItemRect(list->item(0)).center();
+    const QPoint row = list->RowRect(0).center();
     // A double-click begins with a click, which selects the row.
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row);
@@ -227,7 +227,7 @@ void TestShowInFinder::filedFontIsRevealedWhereItWent()
     const QString font = mDir->filePath(QStringLiteral("Sans.ttf"));
     QVERIFY(QFile::copy(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"), font));
     QVERIFY(drop(*mWindow, mDir->path(), {QStringLiteral("Sans.ttf")}).dropAccepted);
-    QSignalSpy ended(mWindow.get(), &Window1::BatchEnded);
+    QSignalSpy ended(mWindow->Session(), &FilingSession::RunEnded);
     mWindow->PushButtonRun_Action();
     QVERIFY(ended.wait(30000));
     mWindow->ListBox1->setCurrentRow(0);

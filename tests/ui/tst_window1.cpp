@@ -74,7 +74,7 @@ void TestWindow1::firstStart()
 
     QCOMPARE(w.ListBox1->geometry(), QRect(0, 0, 460, 248));
     QCOMPARE(w.PushButtonRun->geometry(), QRect(340, 260, 100, 20));
-    QCOMPARE(w.Label1->geometry(), QRect(20, 260, 304, 20));
+    QCOMPARE(w.Label1->geometry(), QRect(20, 252, 304, 34));
 
     QCOMPARE(w.PushButtonRun->text(), QStringLiteral("Run"));
     QVERIFY(w.PushButtonRun->isDefault());
@@ -112,7 +112,7 @@ void TestWindow1::resizeKeepsControlsAnchored()
     QTRY_COMPARE(w.centralWidget()->size(), QSize(600, 360));
     QCOMPARE(w.ListBox1->geometry(), QRect(0, 0, 600, 308));
     QCOMPARE(w.PushButtonRun->geometry(), QRect(480, 320, 100, 20));
-    QCOMPARE(w.Label1->geometry(), QRect(20, 320, 444, 20));
+    QCOMPARE(w.Label1->geometry(), QRect(20, 312, 444, 34));
 
     // Never smaller than the first size.
     w.resize(200, 100);
@@ -265,12 +265,12 @@ void TestWindow1::rowsCarryIconAndAbsolutePath()
     myListBox *list = mWindow->ListBox1;
     QCOMPARE(rowTexts(list), (QStringList{"a.ttf", "b.otf", "c.otf"}));
     for (int row = 0; row < list->count(); ++row) {
-        const QIcon icon = list->item(row)->icon();
-        QVERIFY2(!icon.isNull(), qPrintable(list->item(row)->text()));
+        const QIcon icon = list->RowData(row, Qt::DecorationRole).value<QIcon>();
+        QVERIFY2(!icon.isNull(), qPrintable(list->RowText(row)));
         QCOMPARE(icon.pixmap(QSize(16, 16), 1.0).size(), QSize(16, 16));
         QCOMPARE(icon.pixmap(QSize(16, 16), 2.0).size(), QSize(32, 32));
         QVERIFY(list->RowTag(row).startsWith('/'));
-        QCOMPARE(list->visualItemRect(list->item(row)).height(), 23);
+        QCOMPARE(list->RowRect(row).height(), 23);
     }
     QCOMPARE(QFile::decodeName(list->RowTag(1)), QDir(mDir->path()).absoluteFilePath("b.otf"));
     QCOMPARE(list->SelectedRow(), -1);
@@ -284,8 +284,8 @@ void TestWindow1::rowsOfMissingFilesHaveNoIcon()
     QVERIFY(makeFiles(mDir->path(), {"here.otf"}));
     DropSupport::drop(*mWindow, mDir->path(), {"here.otf", "gone.otf"});
     QCOMPARE(rowTexts(mWindow->ListBox1), (QStringList{"gone.otf", "here.otf"}));
-    QVERIFY(mWindow->ListBox1->item(0)->icon().isNull());
-    QVERIFY(!mWindow->ListBox1->item(1)->icon().isNull());
+    QVERIFY(mWindow->ListBox1->RowData(0, Qt::DecorationRole).value<QIcon>().isNull());
+    QVERIFY(!mWindow->ListBox1->RowData(1, Qt::DecorationRole).value<QIcon>().isNull());
     QCOMPARE(mWindow->Label1->text(), QStringLiteral("2 fonts"));
 }
 
@@ -306,7 +306,7 @@ QList<Row> rowsOf(const myListBox *list)
 {
     QList<Row> rows;
     for (int row = 0; row < list->count(); ++row)
-        rows << Row{list->item(row)->text(), list->RowTag(row), list->item(row)->toolTip()};
+        rows << Row{list->RowText(row), list->RowTag(row), list->RowData(row, Qt::ToolTipRole).toString()};
     return rows;
 }
 
@@ -366,6 +366,7 @@ void TestWindow1::addFontsListsWhatADropWould()
     for (const QString &name : chosen)
         paths << QFile::encodeName(mDir->filePath(name));
     FontChooser::Next().Set(paths);
+    QSignalSpy listed(mWindow->Session(), &FilingSession::RowsReset);
     if (byShortcut) {
         mWindow->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(mWindow.get()));
@@ -378,6 +379,7 @@ void TestWindow1::addFontsListsWhatADropWould()
         add->trigger();
     }
     QCOMPARE(FontChooser::Next().Asked().size(), 1);
+    QVERIFY(listed.wait(10000));
     QCOMPARE(rowsOf(mWindow->ListBox1), dropped);
     QCOMPARE(mWindow->Label1->text(), droppedLabel);
     QVERIFY(mWindow->PushButtonRun->isEnabled());
@@ -406,7 +408,7 @@ void TestWindow1::deleteTakesSelectedRowsOffTheList()
     // Rows picked with the keyboard, Shift extending the selection.
     QTest::keyClick(w.ListBox1, Qt::Key_Down);
     QTest::keyClick(w.ListBox1, Qt::Key_Down, Qt::ShiftModifier);
-    QCOMPARE(w.ListBox1->selectedItems().size(), 2);
+    QCOMPARE(w.ListBox1->selectionModel()->selectedRows().size(), 2);
     QTest::keyClick(w.ListBox1, Qt::Key_Delete);
     QCOMPARE(rowTexts(w.ListBox1), (QStringList{"a.otf", "d.otf"}));
     QCOMPARE(w.Label1->text(), QStringLiteral("2 fonts"));
@@ -440,12 +442,12 @@ void TestWindow1::newDropStartsAtTheFirstRow()
     DropSupport::drop(w, mDir->path(), names.mid(1));
     QCOMPARE(w.ListBox1->verticalScrollBar()->value(), 0);
     QCOMPARE(w.ListBox1->currentRow(), 0);
-    QCOMPARE(w.ListBox1->item(0)->text(), QStringLiteral("f01.otf"));
+    QCOMPARE(w.ListBox1->RowText(0), QStringLiteral("f01.otf"));
     // Current, not selected: nothing is picked for the user.
     QCOMPARE(w.ListBox1->SelectedRow(), -1);
 
     // Return from the list still runs the batch.
-    QSignalSpy ended(&w, &Window1::BatchEnded);
+    QSignalSpy ended(w.Session(), &FilingSession::RunEnded);
     QTRY_VERIFY(w.ListBox1->hasFocus());
     QTest::keyClick(w.ListBox1, Qt::Key_Return);
     QVERIFY(ended.wait(60000) || ended.count() == 1);

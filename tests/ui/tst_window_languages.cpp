@@ -7,6 +7,7 @@
 
 #include "App.h"
 #include "LocalizedTexts.h"
+#include "FilingSession.h"
 #include "Window1.h"
 #include "../support/PosixFiles.h"
 #include "../support/TranslationSet.h"
@@ -173,13 +174,13 @@ void TestWindowLanguages::reach(State state)
     if (state == State::Empty)
         return;
 
-    QSignalSpy planned(mWindow.get(), &Window1::PlanEnded);
+    QSignalSpy planned(mWindow->Session(), &FilingSession::PlanEnded);
     mWindow->ListFonts(fonts);
     QVERIFY(planned.wait(30000));
     if (state == State::Planned)
         return;
 
-    QSignalSpy ended(mWindow.get(), &Window1::BatchEnded);
+    QSignalSpy ended(mWindow->Session(), &FilingSession::RunEnded);
     const QString before = mWindow->Label1->text();
     mWindow->PushButtonRun_Action();
     if (state == State::Running || state == State::Stopped) {
@@ -192,8 +193,8 @@ void TestWindowLanguages::reach(State state)
     if (state != State::Undone)
         return;
 
-    QSignalSpy moved(mWindow.get(), &Window1::MovesEnded);
-    mWindow->undo();
+    QSignalSpy moved(mWindow->Session(), &FilingSession::MovesEnded);
+    mWindow->Session()->Undo();
     QVERIFY(moved.wait(30000));
 }
 

@@ -26,6 +26,8 @@ QString kQuit();
 QString kUndo();
 QString kRedo();
 QString kAbout(); // "&About %1": the Help menu's item, %1 the program's name
+QString kView();
+QString kOnlyStaying(); // View > Only Fonts That Stay
 } // namespace LocalizedMenu
 
 namespace Localized {
@@ -33,8 +35,7 @@ QString kRun();
 QString kItem();
 QString kItems();
 QString Completed();
-QString kFiledCount();    // "%1 filed"
-QString kNotFiledCount(); // "%1 not filed"
+QString kFiledCount(); // "%1 filed"
 QString kStop();
 QString kCountSeparator(); // between two counts: ", "
 QString kProgress();
@@ -76,10 +77,18 @@ QString kAboutPurpose();  // About: what the program does (also in --help, alway
 
 // A count as the user's language writes numbers ("2,995").
 QString Number(int n);
-QString FiledCount(int n);
-QString NotFiledCount(int n);
 // The words for an outcome's error (an errno); empty for 0.
 QString Cause(int error);
 // The reason, followed by the error's words when there is one.
 QString WithCause(const QString &reason, int error);
+QString kAlreadyInPlaceCount(); // "%1 already in place"
+QString kNothingToFile();
+QString kAlreadyIn(); // a row's note: "✓ already in %1"
+// A row's plan or outcome for a screen reader.
+QString kWillBeFiledIn();
+QString kFiledIn();
+QString kAlreadyInWords();
+QString kWillStayBecause(); // "will stay: %1", the reason
+QString kFontList();        // the list's accessible name
+
 } // namespace Localized

@@ -33,6 +33,8 @@ FF_TEXT(LocalizedMenu, kQuit, "&Quit")
 FF_TEXT(LocalizedMenu, kUndo, "&Undo")
 FF_TEXT(LocalizedMenu, kRedo, "&Redo")
 FF_TEXT(LocalizedMenu, kAbout, "&About %1")
+FF_TEXT(LocalizedMenu, kView, "&View")
+FF_TEXT(LocalizedMenu, kOnlyStaying, "Only Fonts That &Stay")
 } // namespace LocalizedMenu
 
 namespace Localized {
@@ -41,7 +43,6 @@ FF_TEXT(Localized, kItem, "font")
 FF_TEXT(Localized, kItems, "fonts")
 FF_TEXT(Localized, Completed, "Completed")
 FF_TEXT(Localized, kFiledCount, "%1 filed")
-FF_TEXT(Localized, kNotFiledCount, "%1 not filed")
 FF_TEXT(Localized, kStop, "Stop")
 FF_TEXT(Localized, kCountSeparator, ", ")
 FF_TEXT(Localized, kProgress, "%1 of %2")
@@ -81,6 +82,14 @@ FF_TEXT(Localized, kAboutLicense,
 FF_TEXT(Localized, kAboutSpot, "Font tool: %1")
 FF_TEXT(Localized, kAboutTitle, "About %1")
 FF_TEXT(Localized, kAboutPurpose, "Files fonts into folders named after their families.")
+FF_TEXT(Localized, kAlreadyInPlaceCount, "%1 already in place")
+FF_TEXT(Localized, kNothingToFile, "Nothing to file")
+FF_TEXT(Localized, kAlreadyIn, "✓ already in %1")
+FF_TEXT(Localized, kWillBeFiledIn, "will be filed in %1")
+FF_TEXT(Localized, kFiledIn, "filed in %1")
+FF_TEXT(Localized, kAlreadyInWords, "already in %1")
+FF_TEXT(Localized, kWillStayBecause, "will stay: %1")
+FF_TEXT(Localized, kFontList, "Fonts to file")
 
 QString Number(int n)
 {
@@ -89,16 +98,6 @@ QString Number(int n)
     if (locale.language() == QLocale::C)
         locale = QLocale(QLocale::English, QLocale::UnitedStates);
     return locale.toString(n);
-}
-
-QString FiledCount(int n)
-{
-    return kFiledCount().arg(Number(n));
-}
-
-QString NotFiledCount(int n)
-{
-    return kNotFiledCount().arg(Number(n));
 }
 
 QString Cause(int error)

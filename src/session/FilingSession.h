@@ -1,0 +1,173 @@
+#pragma once
+
+#include "FontRow.h"
+#include "Moves.h"
+#include "SpotBatch.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QTimer;
+class QUndoStack;
+class QUrl;
+class UndoFiling;
+
+namespace Filing {
+class Engine;
+struct Outcome;
+struct Summary;
+}
+namespace Listing {
+struct Rows;
+}
+
+// The fonts listed for filing and what is done with them: the rows (each
+// font's path, plan and outcome), the one state the work is in, the undo
+// history of runs, and the status that tells it. The window shows it and hands
+// it the user's commands; it needs no window. Work on the disk runs on threads
+// of its own; the caller's thread never waits for them.
+class FilingSession : public QObject
+{
+    Q_OBJECT
+public:
+    enum class State {
+        Idle,
+        Planning, // listing a drop, then finding where each font would go
+        Filing,   // a run moves fonts
+        Undoing,  // Undo or Redo moves them back or again
+    };
+    Q_ENUM(State)
+
+    // `spot` is the tool that names each font's family.
+    explicit FilingSession(const QString &spot, QObject *parent = nullptr);
+    ~FilingSession() override;
+
+    void SetLimits(const Filing::SpotLimits &limits) { mLimits = limits; }
+
+    // Commands. A command the state does not allow does nothing.
+
+    // Replaces the rows with the fonts the paths name (a folder gives the
+    // fonts inside it), in Finder order, then plans them. Not while filing or
+    // undoing; a plan in hand gives way.
+    void List(const QList<QByteArray> &paths);
+    void ListUrls(const QList<QUrl> &urls);
+    // Takes rows off the list (never a file). Not while filing or undoing.
+    void Remove(QList<int> rows);
+    // Files every row in list order, each row telling its outcome as it comes.
+    void Run();
+    // Ends a run after the font in hand.
+    void Stop();
+    void Undo();
+    void Redo();
+    // Stops a run, drops a plan or a listing, and takes no more commands.
+    // WorkEnded() follows once no thread of the session runs any more.
+    void Shutdown();
+
+    State state() const { return mState; }
+    // A drop's fonts are being gathered and sorted; the rows are still the old ones.
+    bool IsListing() const { return mListing; }
+    // Filing or undoing: fonts are moving.
+    bool IsBusy() const { return mState == State::Filing || mState == State::Undoing; }
+    bool CanRun() const;
+    bool CanUndo() const;
+    bool CanRedo() const;
+    // Whether a thread the session started still runs, one it no longer
+    // listens to included.
+    bool HasWorkInHand() const { return mWorkers > 0; }
+
+    const QList<FontRow> &Rows() const { return mRows; }
+    int RowCount() const { return int(mRows.size()); }
+    const FontRow &Row(int row) const { return mRows.at(row); }
+    QString FamilyOf(const FontRow &row) const;
+    // Whether the rows came from more than one folder.
+    bool SpansFolders() const { return mFolders.size() > 1; }
+    // The folder a row was listed from, relative to the folder every row
+    // shares ("" for that folder itself).
+    QString ListedFolderOf(const FontRow &row) const;
+    QByteArray CommonFolder() const { return mCommonFolder; }
+
+    // The label's text: the count, the plan, progress or a summary.
+    QString Status() const { return mStatus; }
+    int ProgressDone() const { return mDone; }
+    int ProgressTotal() const { return mTotal; }
+    const QUndoStack *History() const { return mHistory; }
+
+Q_SIGNALS:
+    // The rows are about to be replaced, then were (a drop's rows are in).
+    void RowsAboutToBeReset();
+    void RowsReset();
+    // Rows first to last (inclusive) show something new.
+    void RowsChanged(int first, int last);
+    void RowsAboutToBeRemoved(int first, int last);
+    void RowsRemoved(int first, int last);
+    void StateChanged(FilingSession::State state);
+    void StatusChanged(const QString &text);
+    // Of the plan, the run, or Undo/Redo.
+    void ProgressChanged(int done, int total);
+    void PlanEnded(const Tally &tally);
+    void RunEnded(const Tally &tally, bool stopped);
+    // Undo (back) or Redo moved `moved` fonts; `missed` could not move.
+    void MovesEnded(bool back, int moved, int missed);
+    void WorkEnded();
+
+private:
+    friend class UndoFiling;
+    // Moves the fonts of a run back (or forward again) off this thread; the
+    // rows and the status follow when it is done. What the moving learns is
+    // written back into `moves`.
+    void MoveRun(std::shared_ptr<QList<Filing::Move>> moves, bool back);
+
+    enum class Shown { Nothing, Count, Plan, Run, Moves };
+
+    void StartListing(std::function<Listing::Rows(const std::function<void(Listing::Rows &&)> &)> make);
+    // The rows of a drop: the first of them while it is being listed, then all.
+    void ShowRows(Listing::Rows &&made);
+    void Listed(Listing::Rows &&made);
+    void StartPlan();
+    Filing::Engine *StartEngine(bool plan);
+    void DropEngine();
+    void Outcomes(int first, const QList<Filing::Outcome> &outcomes);
+    void EngineProgress(int done, int total);
+    void EngineFinished(const Filing::Summary &summary);
+    void MovesFinished(const QList<Filing::Move> &moves, const QList<bool> &moved,
+                       const QList<int> &rows, bool back);
+    void SetState(State state);
+    void SetStatus(const QString &text, Shown shown);
+    void SetProgress(int done, int total);
+    void WorkerEnded();
+    int FamilyIndex(const QString &family);
+    QList<QByteArray> Paths() const;
+
+    QString mSpot;
+    Filing::SpotLimits mLimits;
+    State mState = State::Idle;
+    bool mShutDown = false;
+    QList<FontRow> mRows;
+    QStringList mFolders;
+    QByteArray mCommonFolder;
+    QStringList mFamilies;
+    QHash<QString, int> mFamilyIndex;
+    QString mStatus;
+    Shown mShown = Shown::Nothing;
+    int mDone = 0;
+    int mTotal = 0;
+
+    Filing::Engine *mEngine = nullptr; // the plan or run listened to
+    bool mPlanning = false;            // mEngine plans
+    int mListingGeneration = 0;
+    bool mListing = false;
+    int mWorkers = 0;
+    QUndoStack *mHistory = nullptr;
+    QList<Filing::Move> mRunMoves;
+    // The command on top of the history is a stopped run's: a run after it
+    // goes on with the same work.
+    bool mContinuable = false;
+    QTimer *mMovesProgress = nullptr;
+};

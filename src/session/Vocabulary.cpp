@@ -1,0 +1,142 @@
+#include "Vocabulary.h"
+
+#include "LocalizedTexts.h"
+
+#include <QStringList>
+
+namespace Vocabulary {
+
+namespace {
+
+QString count(const QString &format, int n)
+{
+    return format.arg(Localized::Number(n));
+}
+
+// "title: a, b, c", leaving out the parts that count nothing.
+QString summary(const QString &title, const QList<std::pair<QString, int>> &parts)
+{
+    QStringList said;
+    for (const auto &[format, n] : parts) {
+        if (n > 0)
+            said << count(format, n);
+    }
+    if (said.isEmpty())
+        return title;
+    return title + QStringLiteral(": ") + said.join(Localized::kCountSeparator());
+}
+
+} // namespace
+
+QString Reason(Filing::Code code)
+{
+    switch (code) {
+    case Filing::Code::Filed:
+    case Filing::Code::AlreadyFiled:
+    case Filing::Code::PutBack:
+        return {};
+    case Filing::Code::Gone:
+        return Localized::kReasonGone();
+    case Filing::Code::ToolFailed:
+        return Localized::kReasonToolFailed();
+    case Filing::Code::NoName:
+        return Localized::kReasonNoName();
+    case Filing::Code::UnsafeName:
+        return Localized::kReasonUnsafeName();
+    case Filing::Code::Blocked:
+        return Localized::kReasonBlocked();
+    case Filing::Code::Exists:
+        return Localized::kReasonExists();
+    case Filing::Code::MoveFailed:
+        return Localized::kReasonMoveFailed();
+    case Filing::Code::Link:
+        return Localized::kReasonLink();
+    case Filing::Code::Unreadable:
+        return Localized::kReasonUnreadable();
+    case Filing::Code::FolderFailed:
+        return Localized::kReasonFolderFailed();
+    case Filing::Code::Changed:
+        return Localized::kReasonChanged();
+    }
+    return {};
+}
+
+QString Note(Fate fate, Filing::Code code, const QString &family, int error)
+{
+    switch (fate) {
+    case Fate::Unknown:
+    case Fate::NotReached:
+        return {};
+    case Fate::ToFile:
+    case Fate::Filed:
+        return Localized::kFiledInto().arg(family);
+    case Fate::AlreadyInPlace:
+        return Localized::kAlreadyIn().arg(family);
+    case Fate::WillStay:
+        return Localized::WithCause(Reason(code), error);
+    case Fate::NotPutBack:
+        return Localized::kNotPutBack();
+    }
+    return {};
+}
+
+QString Description(Fate fate, Filing::Code code, const QString &family, int error)
+{
+    switch (fate) {
+    case Fate::Unknown:
+    case Fate::NotReached:
+        return {};
+    case Fate::ToFile:
+        return Localized::kWillBeFiledIn().arg(family);
+    case Fate::Filed:
+        return Localized::kFiledIn().arg(family);
+    case Fate::AlreadyInPlace:
+        return Localized::kAlreadyInWords().arg(family);
+    case Fate::WillStay:
+        return Localized::kWillStayBecause().arg(Localized::WithCause(Reason(code), error));
+    case Fate::NotPutBack:
+        return Localized::kNotPutBack();
+    }
+    return {};
+}
+
+QString FontCount(int rows)
+{
+    return Localized::Number(rows) + QLatin1Char(' ')
+           + (rows == 1 ? Localized::kItem() : Localized::kItems());
+}
+
+QString PlanSummary(const Tally &tally, bool complete)
+{
+    const QList<std::pair<QString, int>> stays{
+        {Localized::kAlreadyInPlaceCount(), tally.alreadyInPlace},
+        {Localized::kWillStayCount(), tally.willStay}};
+    if (complete && tally.toFile == 0 && tally.rows > 0)
+        return summary(Localized::kNothingToFile(), stays);
+    return summary(FontCount(tally.rows), QList<std::pair<QString, int>>{{Localized::kToFileCount(), tally.toFile}} + stays);
+}
+
+QString RunSummary(const Tally &tally, bool stopped)
+{
+    const QList<std::pair<QString, int>> parts{
+        {Localized::kFiledCount(), tally.filed},
+        {Localized::kAlreadyInPlaceCount(), tally.alreadyInPlace},
+        {Localized::kWillStayCount(), tally.willStay},
+        {Localized::kNotReachedCount(), stopped ? tally.notReached : 0}};
+    if (stopped)
+        return summary(Localized::kStopped(), parts);
+    return summary(tally.filed == 0 ? Localized::kNothingToFile() : Localized::Completed(), parts);
+}
+
+QString UndoSummary(int putBack, int notPutBack)
+{
+    return summary(Localized::kUndone(), {{Localized::kPutBackCount(), putBack},
+                                          {Localized::kNotPutBackCount(), notPutBack}});
+}
+
+QString Progress(int done, int total)
+{
+    return Localized::kProgress().arg(Localized::Number(done), Localized::Number(total));
+}
+
+} // namespace Vocabulary

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "FontRow.h"
+
+#include <QString>
+
+// The words for what happens to fonts, the same in the plan, the run, Undo and
+// every row: filed, already in place, will stay (and why), not reached, put
+// back. Counts are written the user's way ("1,200").
+namespace Vocabulary {
+
+// Why a font stays where it is; empty for codes that move or keep a font in place.
+QString Reason(Filing::Code code);
+
+// Drawn dimmed after the row's name: "→ DejaVu Sans", "✓ already in DejaVu
+// Sans", or why it stays. Empty while the row's fate is unknown.
+// `error`, when not 0, adds its cause in words to a reason.
+QString Note(Fate fate, Filing::Code code, const QString &family, int error = 0);
+// The same for a screen reader, in words: "will be filed in DejaVu Sans".
+QString Description(Fate fate, Filing::Code code, const QString &family, int error = 0);
+
+// "1,200 fonts".
+QString FontCount(int rows);
+// The plan so far, or complete: "82 fonts: 69 to file, 3 already in place,
+// 10 will stay", or "Nothing to file: 72 already in place, 10 will stay".
+QString PlanSummary(const Tally &tally, bool complete);
+// "Completed: 69 filed, 3 already in place, 10 will stay", "Stopped: ...,
+// 59 not reached", or "Nothing to file: ..." for a run that moved nothing.
+QString RunSummary(const Tally &tally, bool stopped);
+// "Undone: 69 put back, 1 not put back".
+QString UndoSummary(int putBack, int notPutBack);
+// "120 of 3,000".
+QString Progress(int done, int total);
+
+} // namespace Vocabulary

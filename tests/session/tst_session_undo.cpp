@@ -1,0 +1,157 @@
+// Undo and Redo of a run through the session: the tree as it was, fonts that
+// cannot go back left where they are, and a run resumed after a stop undone in one.
+
+#include "SessionSupport.h"
+
+#include <QUndoStack>
+#include <QtTest>
+
+using namespace SessionSupport;
+using PosixFiles::readAll;
+
+class TestSessionUndo : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void undoPutsTheTreeBackAndRedoFilesAgain();
+    void undoBlockedByAFileKeepsBoth();
+    void undoAfterStopAndRunAgainPutsAllBack();
+    void onlyTheLastRunIsUndone();
+
+private:
+    std::unique_ptr<Scratch> mScratch;
+    std::unique_ptr<FilingSession> mSession;
+};
+
+void TestSessionUndo::init()
+{
+    mScratch = std::make_unique<Scratch>();
+    QVERIFY(mScratch->isValid());
+    mSession = std::make_unique<FilingSession>(QStringLiteral(FF_SPOT_PATH));
+}
+
+void TestSessionUndo::cleanup()
+{
+    mSession.reset();
+    mScratch.reset();
+}
+
+void TestSessionUndo::undoPutsTheTreeBackAndRedoFilesAgain()
+{
+    QVERIFY(mScratch->place("DejaVuSans.ttf", "a.ttf"));
+    QVERIFY(mScratch->place("DejaVuSerif.ttf", "b.ttf"));
+    QVERIFY(QDir().mkdir(mScratch->filePath("DejaVu Serif"))); // there before: it stays
+    QVERIFY(mScratch->place("fixture:no_family.ttf", "c.ttf"));
+    QVERIFY(listAndPlan(*mSession, mScratch->paths({"a.ttf", "b.ttf", "c.ttf"})));
+    const auto before = mScratch->tree();
+    QVERIFY(!mSession->CanUndo());
+
+    QVERIFY(runAndWait(*mSession));
+    const auto filed = mScratch->tree();
+    QVERIFY(filed != before);
+    QVERIFY(mSession->CanUndo());
+    QVERIFY(!mSession->CanRedo());
+
+    QSignalSpy states(mSession.get(), &FilingSession::StateChanged);
+    QVERIFY(moveAndWait(*mSession, true));
+    QCOMPARE(states.first().first().value<FilingSession::State>(), FilingSession::State::Undoing);
+    QCOMPARE(mScratch->tree(), before);
+    QCOMPARE(mSession->Row(0).path, mScratch->bytes("a.ttf"));
+    // Back where it was, the row shows where it would go again.
+    QCOMPARE(FateOf(mSession->Row(0)), Fate::ToFile);
+    QCOMPARE(noteOf(*mSession, 0), QStringLiteral("→ DejaVu Sans"));
+    QCOMPARE(mSession->Status(), QStringLiteral("Undone: 2 put back"));
+    QVERIFY(!mSession->CanUndo());
+    QVERIFY(mSession->CanRedo());
+    QVERIFY(mSession->CanRun());
+
+    QVERIFY(moveAndWait(*mSession, false));
+    QCOMPARE(mScratch->tree(), filed);
+    QCOMPARE(FateOf(mSession->Row(0)), Fate::Filed);
+    QCOMPARE(mSession->Status(), QStringLiteral("Completed: 2 filed, 1 will stay"));
+
+    // And back once more; then a new list leaves nothing to undo.
+    QVERIFY(moveAndWait(*mSession, true));
+    QCOMPARE(mScratch->tree(), before);
+    QVERIFY(listAndPlan(*mSession, mScratch->paths({"a.ttf"})));
+    QVERIFY(!mSession->CanUndo());
+    QVERIFY(!mSession->CanRedo());
+}
+
+void TestSessionUndo::undoBlockedByAFileKeepsBoth()
+{
+    QVERIFY(mScratch->place("DejaVuSans.ttf", "a.ttf"));
+    QVERIFY(mScratch->place("DejaVuSans.ttf", "b.ttf"));
+    QVERIFY(listAndPlan(*mSession, mScratch->paths({"a.ttf", "b.ttf"})));
+    QVERIFY(runAndWait(*mSession));
+    QVERIFY(mScratch->makeFile("a.ttf")); // a new file where a.ttf was
+
+    QVERIFY(moveAndWait(*mSession, true));
+    QCOMPARE(mScratch->filesUnder(), (QStringList{"DejaVu Sans/a.ttf", "a.ttf", "b.ttf"}));
+    QCOMPARE(readAll(mScratch->bytes("a.ttf")), QByteArray("not a font\n"));
+    QCOMPARE(FateOf(mSession->Row(0)), Fate::NotPutBack);
+    QVERIFY(Stays(mSession->Row(0)));
+    QCOMPARE(noteOf(*mSession, 0), QStringLiteral("Could not be put back: something is in the way"));
+    QCOMPARE(mSession->Row(0).path, mScratch->bytes("DejaVu Sans/a.ttf"));
+    QCOMPARE(mSession->Status(), QStringLiteral("Undone: 1 put back, 1 not put back"));
+
+    // Redo: the one that never went back is still filed.
+    QVERIFY(moveAndWait(*mSession, false));
+    QCOMPARE(FateOf(mSession->Row(0)), Fate::Filed);
+    QCOMPARE(FateOf(mSession->Row(1)), Fate::Filed);
+    QCOMPARE(mScratch->filesUnder(), (QStringList{"DejaVu Sans/a.ttf", "DejaVu Sans/b.ttf", "a.ttf"}));
+}
+
+// Stopped, then run again to the end: one Undo puts every font back.
+void TestSessionUndo::undoAfterStopAndRunAgainPutsAllBack()
+{
+    mSession = std::make_unique<FilingSession>(mScratch->slowTool());
+    QStringList names;
+    for (int i = 0; i < 30; ++i) {
+        names << QStringLiteral("f%1.ttf").arg(i, 2, 10, QLatin1Char('0'));
+        QVERIFY(mScratch->place("DejaVuSans.ttf", names.last()));
+    }
+    QVERIFY(listAndPlan(*mSession, mScratch->paths(names), 60000));
+    const auto before = mScratch->tree();
+
+    QSignalSpy ended(mSession.get(), &FilingSession::RunEnded);
+    mSession->Run();
+    QTRY_VERIFY(mSession->Row(3).reached);
+    mSession->Stop();
+    QVERIFY(ended.wait(10000));
+    QVERIFY(runAndWait(*mSession, 60000));
+    QVERIFY(!QFile::exists(mScratch->filePath(names.first())));
+    QVERIFY(!QFile::exists(mScratch->filePath(names.last())));
+    QCOMPARE(mSession->History()->count(), 1);
+
+    QVERIFY(moveAndWait(*mSession, true));
+    QCOMPARE(mScratch->tree(), before);
+    QCOMPARE(mSession->Status(), QStringLiteral("Undone: 30 put back"));
+}
+
+// A complete run is not continued by the next: Undo takes back the last run only.
+void TestSessionUndo::onlyTheLastRunIsUndone()
+{
+    QVERIFY(mScratch->place("DejaVuSans.ttf", "a.ttf"));
+    QVERIFY(mScratch->place("DejaVuSerif.ttf", "b.ttf"));
+    QVERIFY(mScratch->makeFile("DejaVu Serif")); // blocks b at first
+    QVERIFY(listAndPlan(*mSession, mScratch->paths({"a.ttf", "b.ttf"})));
+    QVERIFY(runAndWait(*mSession));
+    QCOMPARE(mSession->Status(), QStringLiteral("Completed: 1 filed, 1 will stay"));
+    QVERIFY(QFile::remove(mScratch->filePath("DejaVu Serif")));
+
+    QVERIFY(runAndWait(*mSession));
+    QCOMPARE(mSession->Status(), QStringLiteral("Completed: 1 filed, 1 already in place"));
+    QCOMPARE(mSession->History()->count(), 1);
+    QVERIFY(moveAndWait(*mSession, true));
+    QCOMPARE(mSession->Status(), QStringLiteral("Undone: 1 put back"));
+    QCOMPARE(mScratch->filesUnder(), (QStringList{"DejaVu Sans/a.ttf", "b.ttf"}));
+    QVERIFY(!mSession->CanUndo());
+}
+
+QTEST_MAIN(TestSessionUndo)
+#include "tst_session_undo.moc"

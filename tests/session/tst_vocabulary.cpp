@@ -1,0 +1,119 @@
+// The words of the plan, the run and Undo, from counts: parts that count
+// nothing are left out, numbers are grouped the user's way, and a run that
+// moved nothing says so. Built once for English and once for Japanese.
+
+#include "App.h"
+#include "Vocabulary.h"
+
+#include <QtTest>
+
+namespace {
+
+Tally tally(int rows, int toFile, int filed, int already, int stay, int notReached)
+{
+    Tally t;
+    t.rows = rows;
+    t.toFile = toFile;
+    t.filed = filed;
+    t.alreadyInPlace = already;
+    t.willStay = stay;
+    t.notReached = notReached;
+    return t;
+}
+
+#ifdef FF_EXPECT_JAPANESE
+#define WORDS(english, japanese) QStringLiteral(japanese)
+#else
+#define WORDS(english, japanese) QStringLiteral(english)
+#endif
+
+} // namespace
+
+class TestVocabulary : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { App::InstallTranslations(QStringLiteral(FF_RESOURCES_DIR)); }
+    void summaries_data();
+    void summaries();
+    void rows_data();
+    void rows();
+};
+
+void TestVocabulary::summaries_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("listed") << Vocabulary::PlanSummary(tally(1200, 0, 0, 0, 0, 0), false)
+                            << WORDS("1,200 fonts", "1,200 フォント");
+    QTest::newRow("one font") << Vocabulary::FontCount(1) << WORDS("1 font", "1 フォント");
+    QTest::newRow("plan") << Vocabulary::PlanSummary(tally(82, 69, 0, 3, 10, 0), true)
+                          << WORDS("82 fonts: 69 to file, 3 already in place, 10 will stay",
+                                   "82 フォント: 69 件を整理予定、3 件は整理済み、10 件はそのまま");
+    QTest::newRow("plan under way") << Vocabulary::PlanSummary(tally(82, 0, 0, 0, 2, 0), false)
+                                    << WORDS("82 fonts: 2 will stay", "82 フォント: 2 件はそのまま");
+    QTest::newRow("plan with nothing to file") << Vocabulary::PlanSummary(tally(82, 0, 0, 72, 10, 0), true)
+                                               << WORDS("Nothing to file: 72 already in place, 10 will stay",
+                                                        "整理するフォントはありません: 72 件は整理済み、10 件はそのまま");
+    QTest::newRow("run") << Vocabulary::RunSummary(tally(82, 0, 69, 3, 10, 0), false)
+                         << WORDS("Completed: 69 filed, 3 already in place, 10 will stay",
+                                  "完了: 69 件を整理、3 件は整理済み、10 件はそのまま");
+    QTest::newRow("run of thousands") << Vocabulary::RunSummary(tally(2995, 0, 2995, 0, 0, 0), false)
+                                      << WORDS("Completed: 2,995 filed", "完了: 2,995 件を整理");
+    QTest::newRow("run that moved nothing") << Vocabulary::RunSummary(tally(82, 0, 0, 72, 10, 0), false)
+                                            << WORDS("Nothing to file: 72 already in place, 10 will stay",
+                                                     "整理するフォントはありません: 72 件は整理済み、10 件はそのまま");
+    QTest::newRow("stopped") << Vocabulary::RunSummary(tally(82, 0, 20, 1, 2, 59), true)
+                             << WORDS("Stopped: 20 filed, 1 already in place, 2 will stay, 59 not reached",
+                                      "中止: 20 件を整理、1 件は整理済み、2 件はそのまま、59 件は未処理");
+    QTest::newRow("stopped before the first") << Vocabulary::RunSummary(tally(82, 0, 0, 0, 0, 82), true)
+                                              << WORDS("Stopped: 82 not reached", "中止: 82 件は未処理");
+    QTest::newRow("undone") << Vocabulary::UndoSummary(69, 0) << WORDS("Undone: 69 put back", "取り消し: 69 件を復元");
+    QTest::newRow("undone, one in the way") << Vocabulary::UndoSummary(68, 1)
+                                            << WORDS("Undone: 68 put back, 1 not put back",
+                                                     "取り消し: 68 件を復元、1 件は復元できず");
+    QTest::newRow("progress") << Vocabulary::Progress(120, 3000) << WORDS("120 of 3,000", "3,000 件中 120 件");
+}
+
+void TestVocabulary::summaries()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(text, expected);
+}
+
+void TestVocabulary::rows_data()
+{
+    QTest::addColumn<int>("fate");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<QString>("words");
+
+    QTest::newRow("to file") << int(Fate::ToFile) << int(Filing::Code::Filed) << QStringLiteral("→ DejaVu Sans")
+                             << WORDS("will be filed in DejaVu Sans", "DejaVu Sans に整理予定");
+    QTest::newRow("filed") << int(Fate::Filed) << int(Filing::Code::Filed) << QStringLiteral("→ DejaVu Sans")
+                           << WORDS("filed in DejaVu Sans", "DejaVu Sans に整理しました");
+    QTest::newRow("already in place") << int(Fate::AlreadyInPlace) << int(Filing::Code::AlreadyFiled)
+                                      << WORDS("✓ already in DejaVu Sans", "✓ DejaVu Sans に整理済み")
+                                      << WORDS("already in DejaVu Sans", "すでに DejaVu Sans にあります");
+    QTest::newRow("will stay") << int(Fate::WillStay) << int(Filing::Code::ToolFailed)
+                               << WORDS("spot could not read this font", "spot がこのフォントを読めませんでした")
+                               << WORDS("will stay: spot could not read this font",
+                                        "そのまま: spot がこのフォントを読めませんでした");
+    QTest::newRow("unknown") << int(Fate::Unknown) << int(Filing::Code::Gone) << QString() << QString();
+}
+
+void TestVocabulary::rows()
+{
+    QFETCH(int, fate);
+    QFETCH(int, code);
+    QFETCH(QString, note);
+    QFETCH(QString, words);
+    QCOMPARE(Vocabulary::Note(Fate(fate), Filing::Code(code), QStringLiteral("DejaVu Sans")), note);
+    QCOMPARE(Vocabulary::Description(Fate(fate), Filing::Code(code), QStringLiteral("DejaVu Sans")), words);
+}
+
+QTEST_MAIN(TestVocabulary)
+#include "tst_vocabulary.moc"
