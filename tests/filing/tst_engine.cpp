@@ -257,11 +257,14 @@ private Q_SLOTS:
         QVERIFY(::chmod(mDir.constData(), 01777) == 0);
         const QByteArray font = place("latin.ttf", "font.ttf");
         QVERIFY(::chmod(font.constData(), 0644) == 0);
+        // Nobody may not enter the build tree (a clone in a folder only root
+        // may enter): the tool is run where the build's link leads.
+        const QString spot = QFileInfo(QFile::decodeName(kSpot)).canonicalFilePath();
         Outcome outcome;
         {
             WithoutRootPrivileges nobody;
             QVERIFY(nobody.dropped());
-            outcome = FileOne(QFile::decodeName(kSpot), font, Mode::File);
+            outcome = FileOne(spot, font, Mode::File);
         }
         QCOMPARE(CodeName(outcome.code), "move-failed");
         QVERIFY(!outcome.createdFolder);
