@@ -28,6 +28,8 @@ FF_TEXT(LocalizedMenu, kLang, "en")
 FF_TEXT(LocalizedMenu, kAddFonts, "&Add Fonts…")
 FF_TEXT(LocalizedMenu, kView, "&View")
 FF_TEXT(LocalizedMenu, kOnlyStaying, "Only Fonts That &Stay")
+FF_TEXT(LocalizedMenu, kRemoveFromList, "Remove from &List")
+FF_TEXT(LocalizedMenu, kCopyPath, "Copy &Path")
 } // namespace LocalizedMenu
 
 namespace Localized {

@@ -24,6 +24,8 @@ QString kLang(); // language code, never shown: "ja" puts the About caption in J
 QString kAddFonts();
 QString kView();
 QString kOnlyStaying(); // View > Only Fonts That Stay
+QString kRemoveFromList(); // the rows' menu, and Edit's Delete while the list takes it
+QString kCopyPath();
 } // namespace LocalizedMenu
 
 namespace Localized {

@@ -46,6 +46,8 @@ const QList<Text> &allTexts()
         {"LocalizedMenu.kAddFonts", LocalizedMenu::kAddFonts, "&Add Fonts…"},
         {"LocalizedMenu.kView", LocalizedMenu::kView, "&View"},
         {"LocalizedMenu.kOnlyStaying", LocalizedMenu::kOnlyStaying, "Only Fonts That &Stay"},
+        {"LocalizedMenu.kRemoveFromList", LocalizedMenu::kRemoveFromList, "Remove from &List"},
+        {"LocalizedMenu.kCopyPath", LocalizedMenu::kCopyPath, "Copy &Path"},
         {"Localized.kRun", Localized::kRun, "Run"},
         {"Localized.kItem", Localized::kItem, "font"},
         {"Localized.kItems", Localized::kItems, "fonts"},

@@ -107,7 +107,7 @@ void TestMainMenuBar::items_data()
     row("EditMenu", 3, "EditCut", "TextEditingMenuItem", CAPTION("Cu&t", "カット(&T)"), "Ctrl+X");
     row("EditMenu", 4, "EditCopy", "TextEditingMenuItem", CAPTION("&Copy", "コピー(&C)"), "Ctrl+C");
     row("EditMenu", 5, "EditPaste", "TextEditingMenuItem", CAPTION("&Paste", "ペースト(&P)"), "Ctrl+V");
-    row("EditMenu", 6, "EditClear", "TextEditingMenuItem", CAPTION("&Delete", "削除(&D)"), "");
+    row("EditMenu", 6, "EditClear", "TextEditingMenuItem", CAPTION("&Delete", "削除(&D)"), "Del");
     row("EditMenu", 7, "EditSelectAll", "CocoaMenuItemSelectAll", CAPTION("Select &All", "すべてを選択(&A)"),
         "Ctrl+A");
     row("EditMenu", 8, "UntitledSeparator", "-", none, "");
