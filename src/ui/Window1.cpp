@@ -347,7 +347,7 @@ void Window1::CopySelectedPaths()
         const QByteArray &path = mSession->Row(row).path;
         // People read the name; a byte that is not UTF-8 shows as a
         // replacement mark there, while the URL keeps it exactly.
-        texts << QString::fromUtf8(path);
+        texts << Filing::DisplayText(path);
         urls << Filing::UrlFromPath(path);
     }
     auto *data = new QMimeData;

@@ -61,6 +61,12 @@ public:
 
     bool Start(FakeFileManager *fake)
     {
+        return Start() && Fake().registerObject(FakeFileManager::Path(), fake, QDBusConnection::ExportAllSlots);
+    }
+
+    // The bus alone, with the "fake" connection for the test's own stand-ins.
+    bool Start()
+    {
         if (!mDir.isValid())
             return false;
         const QString config = mDir.filePath(QStringLiteral("session.conf"));
@@ -102,10 +108,7 @@ public:
 
         QDBusConnection connection =
             QDBusConnection::connectToBus(QString::fromUtf8(address), QStringLiteral("fake"));
-        return connection.isConnected()
-               && connection.registerObject(FakeFileManager::Path(), fake,
-                                            QDBusConnection::ExportAllSlots)
-               && QDBusConnection::sessionBus().isConnected();
+        return connection.isConnected() && QDBusConnection::sessionBus().isConnected();
     }
 
 private:
