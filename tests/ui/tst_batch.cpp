@@ -97,13 +97,7 @@ void TestBatch::cleanup()
 
 QStringList TestBatch::placeFonts(int count)
 {
-    QStringList names;
-    for (int i = 0; i < count; ++i) {
-        names << QStringLiteral("f%1.ttf").arg(i, 2, 10, QLatin1Char('0'));
-        if (!QFile::copy(kDejaVu + "DejaVuSans.ttf", mDir->filePath(names.last())))
-            return {};
-    }
-    return names;
+    return DropSupport::placeFonts(mDir->path(), count);
 }
 
 QStringList TestBatch::filesUnder() const

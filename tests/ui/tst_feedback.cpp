@@ -22,7 +22,6 @@ using namespace DropSupport;
 
 namespace {
 
-const QString kDejaVu = QStringLiteral("/usr/share/fonts/truetype/dejavu/");
 const QString kAppId = QStringLiteral("io.github.familyfiler.FamilyFiler");
 const QString kNotifications = QStringLiteral("org.freedesktop.Notifications");
 constexpr int kFonts = 12;
@@ -135,11 +134,8 @@ void TestFeedback::init()
     mWindow = std::make_unique<Window1>(tool);
     mWindow->show();
     QVERIFY(QTest::qWaitForWindowActive(mWindow.get()));
-    QStringList names;
-    for (int i = 0; i < kFonts; ++i) {
-        names << QStringLiteral("f%1.ttf").arg(i, 2, 10, QLatin1Char('0'));
-        QVERIFY(QFile::copy(kDejaVu + "DejaVuSans.ttf", mDir->filePath(names.last())));
-    }
+    const QStringList names = placeFonts(mDir->path(), kFonts);
+    QVERIFY(!names.isEmpty());
     QVERIFY(drop(*mWindow, mDir->path(), names).dropAccepted);
     QVERIFY(waitForPlan(*mWindow, 60000));
     QVERIFY(Ping());

@@ -18,12 +18,6 @@
 
 using namespace DropSupport;
 
-namespace {
-
-const QString kDejaVu = QStringLiteral("/usr/share/fonts/truetype/dejavu/");
-
-} // namespace
-
 class TestRowMenu : public QObject
 {
     Q_OBJECT
@@ -105,11 +99,8 @@ void TestRowMenu::StartSlowRun()
     mWindow = std::make_unique<Window1>(tool);
     mWindow->show();
     QVERIFY(QTest::qWaitForWindowActive(mWindow.get()));
-    QStringList names;
-    for (int i = 0; i < 40; ++i) {
-        names << QStringLiteral("f%1.ttf").arg(i, 2, 10, QLatin1Char('0'));
-        QVERIFY(QFile::copy(kDejaVu + "DejaVuSans.ttf", mDir->filePath(names.last())));
-    }
+    const QStringList names = placeFonts(mDir->path(), 40);
+    QVERIFY(!names.isEmpty());
     QVERIFY(drop(*mWindow, mDir->path(), names).dropAccepted);
     QVERIFY(waitForPlan(*mWindow, 60000));
     mWindow->ListBox1->setCurrentRow(3);
