@@ -392,6 +392,16 @@
         <extracomment>English: Only Fonts That &amp;Stay</extracomment>
         <translation>そのまま残るフォントだけ表示(&amp;S)</translation>
     </message>
+    <message>
+        <source>kRemoveFromList</source>
+        <extracomment>English: Remove from &amp;List</extracomment>
+        <translation>リストから取り除く(&amp;L)</translation>
+    </message>
+    <message>
+        <source>kCopyPath</source>
+        <extracomment>English: Copy &amp;Path</extracomment>
+        <translation>パスをコピー(&amp;P)</translation>
+    </message>
 </context>
 <context>
     <name>RegExVelk</name>

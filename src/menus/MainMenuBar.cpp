@@ -62,7 +62,9 @@ MainMenuBar::MainMenuBar(QWidget *parent) : QMenuBar(parent)
     AddItem(edit, new TextEditingMenuItem(QStringLiteral("copy:"), edit), "EditCopy", LocalizedMenu::kCopy(), "Ctrl+C");
     AddItem(edit, new TextEditingMenuItem(QStringLiteral("paste:"), edit), "EditPaste", LocalizedMenu::kPaste(),
             "Ctrl+V");
-    AddItem(edit, new TextEditingMenuItem(QStringLiteral("delete:"), edit), "EditClear", LocalizedMenu::kDelete());
+    // The main window takes Delete for its list and gives the item its caption then.
+    AddItem(edit, new TextEditingMenuItem(QStringLiteral("delete:"), edit), "EditClear", LocalizedMenu::kDelete(),
+            "Del");
     AddItem(edit, new CocoaMenuItemSelectAll(edit), "EditSelectAll", LocalizedMenu::kSelectAll(), "Ctrl+A");
     AddSeparator(edit, "UntitledSeparator");
     AddItem(edit, new CocoaMenuItemFind(edit), "EditFind", LocalizedMenu::kFind(), "Ctrl+F");

@@ -35,6 +35,8 @@ FF_TEXT(LocalizedMenu, kRedo, "&Redo")
 FF_TEXT(LocalizedMenu, kAbout, "&About %1")
 FF_TEXT(LocalizedMenu, kView, "&View")
 FF_TEXT(LocalizedMenu, kOnlyStaying, "Only Fonts That &Stay")
+FF_TEXT(LocalizedMenu, kRemoveFromList, "Remove from &List")
+FF_TEXT(LocalizedMenu, kCopyPath, "Copy &Path")
 } // namespace LocalizedMenu
 
 namespace Localized {

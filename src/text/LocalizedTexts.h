@@ -28,6 +28,8 @@ QString kRedo();
 QString kAbout(); // "&About %1": the Help menu's item, %1 the program's name
 QString kView();
 QString kOnlyStaying(); // View > Only Fonts That Stay
+QString kRemoveFromList(); // the rows' menu, and Edit's Delete while the list takes it
+QString kCopyPath();
 } // namespace LocalizedMenu
 
 namespace Localized {

@@ -5,9 +5,12 @@
 #include "FileManager.h"
 #include "FocusMark.h"
 #include "FontChooser.h"
+#include "LauncherProgress.h"
+#include "RunNotification.h"
 #include "myListBox.h"
 
 #include "FilingSession.h"
+#include "FontPaths.h"
 #include "General.h"
 #include "LocalizedTexts.h"
 #include "MainMenuBar.h"
@@ -16,8 +19,10 @@
 #include "WindowEx.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -25,6 +30,8 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+
+#include <algorithm>
 
 #include <unistd.h>
 
@@ -45,6 +52,7 @@ constexpr int kProgressHeight = 4;
 
 const QLatin1String kUndo("undo:");
 const QLatin1String kRedo("redo:");
+const QLatin1String kDelete("delete:");
 
 } // namespace
 
@@ -132,7 +140,13 @@ Window1::Window1(const QString &spot, QWidget *parent)
     connect(ListBox1, &myListBox::DeletePressed, this, &Window1::RemoveSelectedRows);
     // Keeps Show In Finder's shortcut in step with the selection as well.
     connect(ListBox1, &myListBox::SelectionChanged, this, &Window1::EnableMenuItems);
+    connect(ListBox1, &myListBox::RowMenuRequested, this, &Window1::ShowRowMenu);
+    MakeRowMenu();
     ConnectMenus();
+    // The desktop hears of the work too: progress on the launcher, and a
+    // notification when a long run ends behind another window.
+    new LauncherProgress(mSession, this);
+    new RunNotification(mSession, this);
     EnableMenuItems();
 
     Open();
@@ -167,6 +181,27 @@ void Window1::ConnectMenus()
         connect(add, &QAction::triggered, this, &Window1::AddFonts);
     if (QAction *staying = MenuItem("ViewOnlyStaying"))
         connect(staying, &QAction::toggled, this, &Window1::ShowOnlyStaying);
+}
+
+void Window1::MakeRowMenu()
+{
+    mRowMenu = new QMenu(this);
+    mRowMenu->setObjectName(QStringLiteral("RowMenu"));
+    mRowShow = mRowMenu->addAction(LocalizedMenu::kShowInFinder(), this, &Window1::ShowInFinder_SelecredRow);
+    mRowShow->setObjectName(QStringLiteral("RowShowInFinder"));
+    mRowRemove = mRowMenu->addAction(LocalizedMenu::kRemoveFromList(), this, &Window1::RemoveSelectedRows);
+    mRowRemove->setObjectName(QStringLiteral("RowRemoveFromList"));
+    mRowMenu->addSeparator();
+    mRowCopy = mRowMenu->addAction(LocalizedMenu::kCopyPath(), this, &Window1::CopySelectedPaths);
+    mRowCopy->setObjectName(QStringLiteral("RowCopyPath"));
+}
+
+void Window1::ShowRowMenu(const QPoint &at)
+{
+    if (ListBox1->SelectedRow() < 0)
+        return;
+    EnableMenuItems();
+    mRowMenu->popup(at);
 }
 
 QAction *Window1::MenuItem(const char *name) const
@@ -229,27 +264,34 @@ void Window1::Paint(QPainter &painter, const QSize &surface)
     painter.drawLine(0, y, surface.width(), y);
 }
 
+bool Window1::AcceptDrag(QDropEvent *event)
+{
+    const bool accepted = !mSession->IsBusy() && DropIntake::Accept(event);
+    if (!accepted)
+        event->ignore();
+    ListBox1->SetDropHighlight(accepted && event->type() != QEvent::Drop);
+    return accepted;
+}
+
 void Window1::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (mSession->IsBusy())
-        event->ignore();
-    else
-        DropIntake::Accept(event);
+    AcceptDrag(event);
 }
 
 void Window1::dragMoveEvent(QDragMoveEvent *event)
 {
-    if (mSession->IsBusy())
-        event->ignore();
-    else
-        DropIntake::Accept(event);
+    AcceptDrag(event);
+}
+
+void Window1::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    ListBox1->SetDropHighlight(false);
+    QMainWindow::dragLeaveEvent(event);
 }
 
 void Window1::dropEvent(QDropEvent *event)
 {
-    if (mSession->IsBusy())
-        event->ignore();
-    else if (DropIntake::Accept(event))
+    if (AcceptDrag(event))
         DropObject(event->mimeData());
 }
 
@@ -286,6 +328,32 @@ void Window1::RemoveSelectedRows()
 {
     mSession->Remove(ListBox1->SelectedSessionRows());
     EnableMenuItems();
+}
+
+bool Window1::CanRemoveSelectedRows() const
+{
+    return ListBox1->SelectedRow() >= 0 && !mSession->IsBusy() && !mSession->IsListing();
+}
+
+void Window1::CopySelectedPaths()
+{
+    QList<int> rows = ListBox1->SelectedSessionRows();
+    if (rows.isEmpty())
+        return;
+    std::sort(rows.begin(), rows.end());
+    QStringList texts;
+    QList<QUrl> urls;
+    for (const int row : std::as_const(rows)) {
+        const QByteArray &path = mSession->Row(row).path;
+        // People read the name; a byte that is not UTF-8 shows as a
+        // replacement mark there, while the URL keeps it exactly.
+        texts << Filing::DisplayText(path);
+        urls << Filing::UrlFromPath(path);
+    }
+    auto *data = new QMimeData;
+    data->setUrls(urls);
+    data->setText(texts.join(QLatin1Char('\n')));
+    QGuiApplication::clipboard()->setMimeData(data);
 }
 
 void Window1::ShowOnlyStaying(bool only)
@@ -354,7 +422,7 @@ void Window1::StopRun()
 
 bool Window1::RespondsTo(const QString &selector) const
 {
-    return selector == kUndo || selector == kRedo;
+    return selector == kUndo || selector == kRedo || selector == kDelete;
 }
 
 bool Window1::ValidateMenuItem(const QString &selector) const
@@ -363,6 +431,8 @@ bool Window1::ValidateMenuItem(const QString &selector) const
         return mSession->CanUndo();
     if (selector == kRedo)
         return mSession->CanRedo();
+    if (selector == kDelete)
+        return CanRemoveSelectedRows();
     return false;
 }
 
@@ -377,6 +447,8 @@ void Window1::Perform(const QString &selector, int)
         mSession->Undo();
     else if (selector == kRedo)
         mSession->Redo();
+    else if (selector == kDelete)
+        RemoveSelectedRows();
 }
 
 void Window1::ShowInFinder(const QByteArray &path)
@@ -406,8 +478,17 @@ void Window1::ShowInFinder_SelecredRow()
 
 void Window1::EnableMenuItems()
 {
+    const bool revealable = !SelectedExistingFile().isEmpty();
     if (QAction *item = MenuItem("FileShowInFinder"))
-        item->setEnabled(!SelectedExistingFile().isEmpty());
+        item->setEnabled(revealable);
+    // Edit's Delete takes rows off the list when the window takes it, and
+    // says so; it stays Delete for a text field.
+    if (QAction *item = MenuItem("EditClear"))
+        item->setText(Responder::TargetForAction(kDelete) == this ? LocalizedMenu::kRemoveFromList()
+                                                                   : LocalizedMenu::kDelete());
+    mRowShow->setEnabled(revealable);
+    mRowRemove->setEnabled(CanRemoveSelectedRows());
+    mRowCopy->setEnabled(ListBox1->SelectedRow() >= 0);
 }
 
 void Window1::ListBox1_DoubleClick()

@@ -11,6 +11,7 @@
 class FilingSession;
 class QAction;
 class QLabel;
+class QMenu;
 class QMimeData;
 class QPainter;
 class QProgressBar;
@@ -49,6 +50,14 @@ public:
     void AddFonts();
     // Takes the selected rows off the list (never a file).
     void RemoveSelectedRows();
+    // Whether rows are selected and may be taken off now (no run, no Undo).
+    bool CanRemoveSelectedRows() const;
+    // Puts the selected rows' paths on the clipboard: as text, one a line,
+    // and as file URLs that carry the exact bytes of any name.
+    void CopySelectedPaths();
+    // The rows' menu: Show in File Manager, Remove from List, Copy Path.
+    QMenu *RowMenu() const { return mRowMenu; }
+    void ShowRowMenu(const QPoint &at);
     // View > Only Fonts That Stay.
     void ShowOnlyStaying(bool only);
 
@@ -74,6 +83,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 
 private:
@@ -93,9 +103,16 @@ private:
     void ShowProgress(int done, int total);
     void ShowFirstRow();
     void ConnectMenus();
+    void MakeRowMenu();
+    // Accepts a drag of files unless the session is busy; the list shows it.
+    bool AcceptDrag(QDropEvent *event);
 
     FilingSession *mSession = nullptr;
     QString mStatus;
     QAction *mStopAction = nullptr;
+    QMenu *mRowMenu = nullptr;
+    QAction *mRowShow = nullptr;
+    QAction *mRowRemove = nullptr;
+    QAction *mRowCopy = nullptr;
     Content *mContent = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "LocalizedTexts.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -234,13 +235,29 @@ int myListBox::FinderCompare(const QString &a, const QString &b)
     return FinderOrder::Compare(a, b);
 }
 
+void myListBox::SetDropsRefused(bool refused)
+{
+    mDropsRefused = refused;
+    if (refused)
+        SetDropHighlight(false);
+}
+
+void myListBox::SetDropHighlight(bool on)
+{
+    if (mDropHighlight == on)
+        return;
+    mDropHighlight = on;
+    viewport()->update();
+}
+
 bool myListBox::AcceptDrop(QDropEvent *event)
 {
-    if (mDropsRefused) {
+    const bool accepted = !mDropsRefused && DropIntake::Accept(event);
+    if (!accepted)
         event->ignore();
-        return false;
-    }
-    return DropIntake::Accept(event);
+    // A drop ends the drag: the frame goes with it.
+    SetDropHighlight(accepted && event->type() != QEvent::Drop);
+    return accepted;
 }
 
 void myListBox::paintEvent(QPaintEvent *event)
@@ -248,6 +265,23 @@ void myListBox::paintEvent(QPaintEvent *event)
     QListView::paintEvent(event);
     if (count() == 0)
         PaintEmptyHint();
+    if (mDropHighlight)
+        PaintDropHighlight();
+}
+
+void myListBox::PaintDropHighlight()
+{
+    QPainter painter(viewport());
+    // The accent colour, a faint wash of it over the rows and a 2 px frame:
+    // visible on light and dark palettes alike.
+    QColor accent = palette().color(QPalette::Active, QPalette::Highlight);
+    QColor tint = accent;
+    tint.setAlphaF(Appearance::IsDark(palette()) ? 0.16 : 0.10);
+    const QRect area = viewport()->rect();
+    painter.fillRect(area, tint);
+    painter.setPen(QPen(accent, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(area).adjusted(1, 1, -1, -1));
 }
 
 void myListBox::PaintEmptyHint()
@@ -273,7 +307,47 @@ void myListBox::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    // Shift+F10 opens the rows' menu, as on other Linux desktops. The Menu key
+    // comes as a context menu event from the window system.
+    if (event->key() == Qt::Key_F10 && (event->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier) {
+        RequestRowMenuAtCurrentRow();
+        event->accept();
+        return;
+    }
     QListView::keyPressEvent(event);
+}
+
+void myListBox::contextMenuEvent(QContextMenuEvent *event)
+{
+    event->accept();
+    if (event->reason() != QContextMenuEvent::Mouse) {
+        RequestRowMenuAtCurrentRow();
+        return;
+    }
+    // The event comes through the viewport, in its coordinates.
+    const QModelIndex index = indexAt(event->pos());
+    if (!index.isValid())
+        return;
+    if (!selectionModel()->isSelected(index))
+        setCurrentRow(index.row());
+    Q_EMIT RowMenuRequested(event->globalPos());
+}
+
+void myListBox::RequestRowMenuAtCurrentRow()
+{
+    if (!selectionModel() || count() == 0)
+        return;
+    QModelIndex index = currentIndex();
+    if (!selectionModel()->hasSelection()) {
+        if (!index.isValid())
+            index = RowIndex(0);
+        setCurrentRow(index.row());
+    } else if (!index.isValid() || !selectionModel()->isSelected(index)) {
+        index = selectionModel()->selectedRows().first();
+    }
+    scrollTo(index);
+    const QRect row = visualRect(index);
+    Q_EMIT RowMenuRequested(viewport()->mapToGlobal(QPoint(row.left() + 24, row.bottom())));
 }
 
 void myListBox::dragEnterEvent(QDragEnterEvent *event)
@@ -284,6 +358,12 @@ void myListBox::dragEnterEvent(QDragEnterEvent *event)
 void myListBox::dragMoveEvent(QDragMoveEvent *event)
 {
     AcceptDrop(event);
+}
+
+void myListBox::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    SetDropHighlight(false);
+    QListView::dragLeaveEvent(event);
 }
 
 void myListBox::dropEvent(QDropEvent *event)

@@ -46,7 +46,11 @@ public:
     bool OnlyStaying() const;
 
     // While the window is busy, drops are refused (the cursor says so).
-    void SetDropsRefused(bool refused) { mDropsRefused = refused; }
+    void SetDropsRefused(bool refused);
+    // Files dragged over the window (the list or around it) that a drop would
+    // take: the list wears a frame in the accent colour until they leave or drop.
+    void SetDropHighlight(bool on);
+    bool DropHighlighted() const { return mDropHighlight; }
 
     // Background of an unselected row (CellBackgroundPaint).
     QColor StripeColour(int row) const;
@@ -62,20 +66,30 @@ Q_SIGNALS:
     // Delete was pressed with rows selected; the window decides what goes.
     void DeletePressed();
     void SelectionChanged();
+    // The rows' menu is asked for (right click, the Menu key or Shift+F10),
+    // with the row under it selected; `at` is on the screen.
+    void RowMenuRequested(const QPoint &at);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     bool AcceptDrop(QDropEvent *event);
+    // From the keyboard the menu opens under the current row, which is
+    // selected first when nothing is.
+    void RequestRowMenuAtCurrentRow();
+    void PaintDropHighlight();
     // The centred, dimmed invitation drawn while the list is empty.
     void PaintEmptyHint();
 
     FontListModel *mModel = nullptr;
     StayingFilter *mFilter = nullptr;
     bool mDropsRefused = false;
+    bool mDropHighlight = false;
 };

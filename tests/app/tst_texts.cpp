@@ -52,6 +52,8 @@ const QList<Text> &allTexts()
         {"LocalizedMenu.kAbout", LocalizedMenu::kAbout, "&About %1"},
         {"LocalizedMenu.kView", LocalizedMenu::kView, "&View"},
         {"LocalizedMenu.kOnlyStaying", LocalizedMenu::kOnlyStaying, "Only Fonts That &Stay"},
+        {"LocalizedMenu.kRemoveFromList", LocalizedMenu::kRemoveFromList, "Remove from &List"},
+        {"LocalizedMenu.kCopyPath", LocalizedMenu::kCopyPath, "Copy &Path"},
         {"Localized.kRun", Localized::kRun, "Run"},
         {"Localized.kItem", Localized::kItem, "font"},
         {"Localized.kItems", Localized::kItems, "fonts"},

@@ -124,7 +124,7 @@ void TestMainMenuBar::items_data()
     row("EditMenu", 3, "EditCut", "TextEditingMenuItem", text("kCut", "Cu&t", "カット(&T)"), "Ctrl+X");
     row("EditMenu", 4, "EditCopy", "TextEditingMenuItem", text("kCopy", "&Copy", "コピー(&C)"), "Ctrl+C");
     row("EditMenu", 5, "EditPaste", "TextEditingMenuItem", text("kPaste", "&Paste", "ペースト(&P)"), "Ctrl+V");
-    row("EditMenu", 6, "EditClear", "TextEditingMenuItem", text("kDelete", "&Delete", "削除(&D)"), "");
+    row("EditMenu", 6, "EditClear", "TextEditingMenuItem", text("kDelete", "&Delete", "削除(&D)"), "Del");
     row("EditMenu", 7, "EditSelectAll", "CocoaMenuItemSelectAll", text("kSelectAll", "Select &All", "すべてを選択(&A)"),
         "Ctrl+A");
     row("EditMenu", 8, "UntitledSeparator", "-", none, "");

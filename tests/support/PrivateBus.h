@@ -64,16 +64,20 @@ public:
 
     bool Start(FakeFileManager *fake)
     {
+        return Start() && Fake().registerObject(FakeFileManager::Path(), fake, QDBusConnection::ExportAllSlots);
+    }
+
+    // The bus alone, with the "fake" connection for the test's own stand-ins.
+    bool Start()
+    {
         if (!StartDaemon())
             return false;
         QDBusConnection connection =
             QDBusConnection::connectToBus(QString::fromUtf8(mAddress), QStringLiteral("fake"));
-        return connection.isConnected()
-               && connection.registerObject(FakeFileManager::Path(), fake,
-                                            QDBusConnection::ExportAllSlots)
-               && QDBusConnection::sessionBus().isConnected();
+        return connection.isConnected() && QDBusConnection::sessionBus().isConnected();
     }
 
+    // The daemon alone; the test's process is its session bus's client.
     bool StartDaemon()
     {
         if (!mDir.isValid())

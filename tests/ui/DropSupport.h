@@ -7,6 +7,8 @@
 #include "Window1.h"
 #include "myListBox.h"
 
+#include "../support/PosixFiles.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QDropEvent>
@@ -101,6 +103,33 @@ inline bool waitForPlan(Window1 &window, int ms = 30000)
 {
     FilingSession *session = window.Session();
     return QTest::qWaitFor([session] { return !session->IsListing() && session->state() == FilingSession::State::Idle; }, ms);
+}
+
+// `count` copies of a real font, named f00.ttf, f01.ttf..., in `folder`;
+// empty on failure.
+inline QStringList placeFonts(const QString &folder, int count)
+{
+    QStringList names;
+    for (int i = 0; i < count; ++i) {
+        names << QStringLiteral("f%1.ttf").arg(i, 2, 10, QLatin1Char('0'));
+        if (!QFile::copy(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"),
+                         folder + QLatin1Char('/') + names.last()))
+            return {};
+    }
+    return names;
+}
+
+// A stand-in for the tool, written into `folder`, that speaks its protocol
+// one font at a time, pausing before each: runs long enough to be watched.
+// Returns its path, or an empty text.
+inline QString writeSlowTool(const QString &folder)
+{
+    const QString tool = folder + QStringLiteral("/slow-spot");
+    return PosixFiles::writeBytes(QFile::encodeName(tool),
+                                  "#!/bin/sh\nshift 2\nfor f; do sleep 0.05; " FF_SPOT_PATH " -t name=3 \"$f\"; done\n",
+                                  0755)
+               ? tool
+               : QString();
 }
 
 } // namespace DropSupport

@@ -10,7 +10,6 @@
 #include "MainMenuBar.h"
 #include "Preferences.h"
 
-#include "../support/PosixFiles.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -98,13 +97,7 @@ void TestBatch::cleanup()
 
 QStringList TestBatch::placeFonts(int count)
 {
-    QStringList names;
-    for (int i = 0; i < count; ++i) {
-        names << QStringLiteral("f%1.ttf").arg(i, 2, 10, QLatin1Char('0'));
-        if (!QFile::copy(kDejaVu + "DejaVuSans.ttf", mDir->filePath(names.last())))
-            return {};
-    }
-    return names;
+    return DropSupport::placeFonts(mDir->path(), count);
 }
 
 QStringList TestBatch::filesUnder() const
@@ -128,11 +121,9 @@ void TestBatch::pressReturnInTheList()
 
 void TestBatch::useSlowTool()
 {
-    // Speaks the tool's own protocol, one font at a time, slowly.
-    const QByteArray tool = QFile::encodeName(mDir->filePath(QStringLiteral("slow-spot")));
-    QVERIFY(PosixFiles::writeBytes(tool, "#!/bin/sh\nshift 2\nfor f; do sleep 0.05; " FF_SPOT_PATH
-                                         " -t name=3 \"$f\"; done\n", 0755));
-    mWindow = std::make_unique<Window1>(QFile::decodeName(tool));
+    const QString tool = writeSlowTool(mDir->path());
+    QVERIFY(!tool.isEmpty());
+    mWindow = std::make_unique<Window1>(tool);
     mWindow->show();
     QVERIFY(QTest::qWaitForWindowExposed(mWindow.get()));
 }
