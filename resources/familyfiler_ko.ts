@@ -50,11 +50,6 @@
         <translation>%1개 정리됨</translation>
     </message>
     <message>
-        <source>kNotFiledCount</source>
-        <extracomment>English: %1 not filed</extracomment>
-        <translation>%1개 정리 안 됨</translation>
-    </message>
-    <message>
         <source>kStop</source>
         <extracomment>English: Stop</extracomment>
         <translation>중지</translation>
@@ -130,6 +125,41 @@
         <translation>그 자리의 파일이 옮겼던 파일이 아님</translation>
     </message>
     <message>
+        <source>kReasonFolderFailed</source>
+        <extracomment>English: The family folder could not be made or opened</extracomment>
+        <translation>패밀리 폴더를 만들거나 열지 못함</translation>
+    </message>
+    <message>
+        <source>kCauseReadOnly</source>
+        <extracomment>English: read-only file system</extracomment>
+        <translation>읽기 전용 파일 시스템</translation>
+    </message>
+    <message>
+        <source>kCausePermission</source>
+        <extracomment>English: permission denied</extracomment>
+        <translation>권한 없음</translation>
+    </message>
+    <message>
+        <source>kCauseNameTooLong</source>
+        <extracomment>English: name too long</extracomment>
+        <translation>이름이 너무 김</translation>
+    </message>
+    <message>
+        <source>kCauseNoSpace</source>
+        <extracomment>English: no space left</extracomment>
+        <translation>공간 부족</translation>
+    </message>
+    <message>
+        <source>kCauseNoLongerThere</source>
+        <extracomment>English: no longer there</extracomment>
+        <translation>더 이상 없음</translation>
+    </message>
+    <message>
+        <source>kWithCause</source>
+        <extracomment>English: %1: %2</extracomment>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
         <source>kNotPutBack</source>
         <extracomment>English: Could not be put back: something is in the way</extracomment>
         <translation>되돌리지 못함: 원래 자리에 다른 항목이 있음</translation>
@@ -203,6 +233,46 @@
         <source>kAboutPurpose</source>
         <extracomment>English: Files fonts into folders named after their families.</extracomment>
         <translation>글꼴을 패밀리 이름의 폴더로 정리합니다.</translation>
+    </message>
+    <message>
+        <source>kAlreadyInPlaceCount</source>
+        <extracomment>English: %1 already in place</extracomment>
+        <translation>%1개 이미 정리됨</translation>
+    </message>
+    <message>
+        <source>kNothingToFile</source>
+        <extracomment>English: Nothing to file</extracomment>
+        <translation>정리할 글꼴 없음</translation>
+    </message>
+    <message>
+        <source>kAlreadyIn</source>
+        <extracomment>English: ✓ already in %1</extracomment>
+        <translation>✓ 이미 %1에 있음</translation>
+    </message>
+    <message>
+        <source>kWillBeFiledIn</source>
+        <extracomment>English: will be filed in %1</extracomment>
+        <translation>%1(으)로 정리 예정</translation>
+    </message>
+    <message>
+        <source>kFiledIn</source>
+        <extracomment>English: filed in %1</extracomment>
+        <translation>%1(으)로 정리됨</translation>
+    </message>
+    <message>
+        <source>kAlreadyInWords</source>
+        <extracomment>English: already in %1</extracomment>
+        <translation>이미 %1에 있음</translation>
+    </message>
+    <message>
+        <source>kWillStayBecause</source>
+        <extracomment>English: will stay: %1</extracomment>
+        <translation>그대로 둠: %1</translation>
+    </message>
+    <message>
+        <source>kFontList</source>
+        <extracomment>English: Fonts to file</extracomment>
+        <translation>정리할 글꼴</translation>
     </message>
 </context>
 <context>
@@ -311,6 +381,26 @@
         <source>kAbout</source>
         <extracomment>English: &amp;About %1</extracomment>
         <translation>%1 정보(&amp;A)</translation>
+    </message>
+    <message>
+        <source>kView</source>
+        <extracomment>English: &amp;View</extracomment>
+        <translation>보기(&amp;V)</translation>
+    </message>
+    <message>
+        <source>kOnlyStaying</source>
+        <extracomment>English: Only Fonts That &amp;Stay</extracomment>
+        <translation>그대로 둘 글꼴만 보기(&amp;S)</translation>
+    </message>
+    <message>
+        <source>kRemoveFromList</source>
+        <extracomment>English: Remove from &amp;List</extracomment>
+        <translation>목록에서 제거(&amp;L)</translation>
+    </message>
+    <message>
+        <source>kCopyPath</source>
+        <extracomment>English: Copy &amp;Path</extracomment>
+        <translation>경로 복사(&amp;P)</translation>
     </message>
 </context>
 <context>

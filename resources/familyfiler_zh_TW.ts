@@ -50,11 +50,6 @@
         <translation>已整理 %1 個</translation>
     </message>
     <message>
-        <source>kNotFiledCount</source>
-        <extracomment>English: %1 not filed</extracomment>
-        <translation>未整理 %1 個</translation>
-    </message>
-    <message>
         <source>kStop</source>
         <extracomment>English: Stop</extracomment>
         <translation>停止</translation>
@@ -130,6 +125,41 @@
         <translation>該位置的檔案不是當初移動的檔案</translation>
     </message>
     <message>
+        <source>kReasonFolderFailed</source>
+        <extracomment>English: The family folder could not be made or opened</extracomment>
+        <translation>無法建立或開啟字族資料夾</translation>
+    </message>
+    <message>
+        <source>kCauseReadOnly</source>
+        <extracomment>English: read-only file system</extracomment>
+        <translation>唯讀檔案系統</translation>
+    </message>
+    <message>
+        <source>kCausePermission</source>
+        <extracomment>English: permission denied</extracomment>
+        <translation>權限不足</translation>
+    </message>
+    <message>
+        <source>kCauseNameTooLong</source>
+        <extracomment>English: name too long</extracomment>
+        <translation>名稱過長</translation>
+    </message>
+    <message>
+        <source>kCauseNoSpace</source>
+        <extracomment>English: no space left</extracomment>
+        <translation>空間不足</translation>
+    </message>
+    <message>
+        <source>kCauseNoLongerThere</source>
+        <extracomment>English: no longer there</extracomment>
+        <translation>已不存在</translation>
+    </message>
+    <message>
+        <source>kWithCause</source>
+        <extracomment>English: %1: %2</extracomment>
+        <translation>%1（%2）</translation>
+    </message>
+    <message>
         <source>kNotPutBack</source>
         <extracomment>English: Could not be put back: something is in the way</extracomment>
         <translation>無法還原：原位置已有其他項目</translation>
@@ -203,6 +233,46 @@
         <source>kAboutPurpose</source>
         <extracomment>English: Files fonts into folders named after their families.</extracomment>
         <translation>將字型歸入以其字族命名的資料夾。</translation>
+    </message>
+    <message>
+        <source>kAlreadyInPlaceCount</source>
+        <extracomment>English: %1 already in place</extracomment>
+        <translation>已就位 %1 個</translation>
+    </message>
+    <message>
+        <source>kNothingToFile</source>
+        <extracomment>English: Nothing to file</extracomment>
+        <translation>沒有需要整理的字型</translation>
+    </message>
+    <message>
+        <source>kAlreadyIn</source>
+        <extracomment>English: ✓ already in %1</extracomment>
+        <translation>✓ 已在 %1 中</translation>
+    </message>
+    <message>
+        <source>kWillBeFiledIn</source>
+        <extracomment>English: will be filed in %1</extracomment>
+        <translation>將整理到 %1</translation>
+    </message>
+    <message>
+        <source>kFiledIn</source>
+        <extracomment>English: filed in %1</extracomment>
+        <translation>已整理到 %1</translation>
+    </message>
+    <message>
+        <source>kAlreadyInWords</source>
+        <extracomment>English: already in %1</extracomment>
+        <translation>已在 %1 中</translation>
+    </message>
+    <message>
+        <source>kWillStayBecause</source>
+        <extracomment>English: will stay: %1</extracomment>
+        <translation>不移動：%1</translation>
+    </message>
+    <message>
+        <source>kFontList</source>
+        <extracomment>English: Fonts to file</extracomment>
+        <translation>待整理的字型</translation>
     </message>
 </context>
 <context>
@@ -311,6 +381,26 @@
         <source>kAbout</source>
         <extracomment>English: &amp;About %1</extracomment>
         <translation>關於 %1(&amp;A)</translation>
+    </message>
+    <message>
+        <source>kView</source>
+        <extracomment>English: &amp;View</extracomment>
+        <translation>顯示(&amp;V)</translation>
+    </message>
+    <message>
+        <source>kOnlyStaying</source>
+        <extracomment>English: Only Fonts That &amp;Stay</extracomment>
+        <translation>只顯示不移動的字型(&amp;S)</translation>
+    </message>
+    <message>
+        <source>kRemoveFromList</source>
+        <extracomment>English: Remove from &amp;List</extracomment>
+        <translation>從清單中移除(&amp;L)</translation>
+    </message>
+    <message>
+        <source>kCopyPath</source>
+        <extracomment>English: Copy &amp;Path</extracomment>
+        <translation>複製路徑(&amp;P)</translation>
     </message>
 </context>
 <context>
