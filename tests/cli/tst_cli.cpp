@@ -723,6 +723,9 @@ void TestCli::killedRunLeavesEveryFontOnce()
     const int told = int(out.count("\nfiled: ") + (out.startsWith("filed: ") ? 1 : 0));
     QVERIFY2(filed >= told && filed <= told + 1, qPrintable(QStringLiteral("%1 filed, %2 told").arg(filed).arg(told)));
     QVERIFY(filed < count);
+    // Nothing the run made for itself outlives it.
+    QCOMPARE(QDir(temp.filePath(QStringLiteral("tmp"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestCli)
