@@ -239,8 +239,12 @@ void SpotBatch::StartChunk(int from)
         // Only regular files go into a run; anything else is run alone at its turn.
         Identity identity;
         const int fd = openRegular(mPaths.at(index), identity);
-        if (fd < 0)
+        if (fd < 0) {
+            // Out of descriptors: the run ends here, the rest go in the next.
+            if ((errno == EMFILE || errno == ENFILE) && !mMembers.isEmpty())
+                break;
             continue;
+        }
         mMembers.append({index, identity, fd});
         inherited << fd;
         argv << "/proc/self/fd/" + QByteArray::number(fd) << mSeparatorPath;

@@ -33,8 +33,8 @@ struct SpotLimits
 // Runs `spot -t name=3` over many fonts at a time and cuts its output into
 // one dump per font. A small font of our own, whose family name holds a
 // random token, stands between every two fonts of a run (one per user, kept
-// in the cache folder, so that no kill leaves anything new behind), so each dump is
-// exactly what lies between two of its sections: a font that prints no
+// in the cache folder, so that no kill leaves anything new behind), so each
+// dump is exactly what lies between two of its sections: a font that prints no
 // section, or several, or ends the run, is never taken for its neighbour.
 // A font whose run ended before its dump was complete is run alone, and so
 // is a font with a naming record outside its table (the tool prints an
