@@ -25,7 +25,9 @@ struct Dump
 
 struct SpotLimits
 {
-    int chunkFonts = 256;                        // fonts per tool run (each an open file)
+    // Fonts per tool run. Each is an open file while its run lasts (the
+    // usual limit is 1,024); fewer runs start the tool fewer times.
+    int chunkFonts = 512;
     qint64 fontOutputBytes = qint64(8) << 20;    // far above any real dump
     int fontTimeoutMs = 60000;                   // for one font's dump
 };
