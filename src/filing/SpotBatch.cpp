@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -66,6 +67,58 @@ QByteArray separatorFont(const QByteArray &familyName)
     return font;
 }
 
+const QByteArray kSeparatorName = "familyfiler separator ";
+
+// A separator font whose family name ends in a random token: no font of
+// anyone else's can print its dump.
+QByteArray newSeparator()
+{
+    const QByteArray token = QByteArray::number(QRandomGenerator::system()->generate64(), 16)
+                             + QByteArray::number(QRandomGenerator::system()->generate64(), 16);
+    return separatorFont(kSeparatorName + token);
+}
+
+bool writeAll(int fd, const QByteArray &data)
+{
+    for (qsizetype done = 0; done < data.size();) {
+        const ssize_t wrote = ::write(fd, data.constData() + done, size_t(data.size() - done));
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0)
+            return false;
+        done += wrote;
+    }
+    return true;
+}
+
+// The user's separator in the cache folder (a folder only they may enter),
+// made once and put in place whole; empty when there is none to be had.
+QByteArray cachedSeparator()
+{
+    const QByteArray folder =
+        QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation))
+        + "/familyfiler";
+    if (folder.startsWith("/familyfiler") || !QDir().mkpath(QFile::decodeName(folder))
+        || ::chmod(folder.constData(), 0700) != 0)
+        return {};
+    const QByteArray path = folder + "/separator.ttf";
+    struct stat info;
+    if (::lstat(path.constData(), &info) == 0)
+        return S_ISREG(info.st_mode) && info.st_uid == ::geteuid() ? path : QByteArray();
+    // Written nameless, then given its name: no one ever sees half of it.
+    const int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return {};
+    const QByteArray nameless = "/proc/self/fd/" + QByteArray::number(fd);
+    const bool made = writeAll(fd, newSeparator())
+                      && (::linkat(AT_FDCWD, nameless.constData(), AT_FDCWD, path.constData(),
+                                   AT_SYMLINK_FOLLOW)
+                              == 0
+                          || errno == EEXIST); // another run made it first
+    ::close(fd);
+    return made ? path : QByteArray();
+}
+
 // Makes a path the tool can never read as an option.
 QByteArray argumentFor(const QByteArray &path)
 {
@@ -111,30 +164,29 @@ SpotBatch::~SpotBatch()
 
 bool SpotBatch::MakeSeparator()
 {
-    // Nameless, in memory (or, failing that, in the temporary folder), and
-    // closed with the batch: whatever ends the process, nothing stays behind.
+    // One per user, kept in the cache folder and reused by every run, so a
+    // killed run leaves nothing new behind; failing that, a nameless file in
+    // memory (or in the temporary folder), closed with the batch, which the
+    // tool opens as /proc/self/fd/N, a little more slowly.
+    const QByteArray cached = cachedSeparator();
+    if (!cached.isEmpty() && TakeSeparator(cached, -1))
+        return true;
     mSeparatorFd = ::memfd_create("familyfiler-separator", MFD_CLOEXEC);
     if (mSeparatorFd < 0)
         mSeparatorFd = ::open(QFile::encodeName(QDir::tempPath()).constData(),
                               O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (mSeparatorFd < 0)
+    if (mSeparatorFd < 0 || !writeAll(mSeparatorFd, newSeparator()))
         return false;
-    const QByteArray token = QByteArray::number(QRandomGenerator::system()->generate64(), 16)
-                             + QByteArray::number(QRandomGenerator::system()->generate64(), 16);
-    const QByteArray font = separatorFont("familyfiler separator " + token);
-    for (qsizetype done = 0; done < font.size();) {
-        const ssize_t wrote = ::write(mSeparatorFd, font.constData() + done, size_t(font.size() - done));
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0)
-            return false;
-        done += wrote;
-    }
-    mSeparatorPath = "/proc/self/fd/" + QByteArray::number(mSeparatorFd);
+    return TakeSeparator("/proc/self/fd/" + QByteArray::number(mSeparatorFd), mSeparatorFd);
+}
+
+bool SpotBatch::TakeSeparator(const QByteArray &path, int fd)
+{
     // A stop reaches this first run too: a tool that hangs must not hold it for a minute.
-    const Dump own = Single(mSpot, mSeparatorPath, mLimits, mStop, mSeparatorFd);
-    if (own.status != Dump::Status::Ok || !own.output.contains(token))
+    const Dump own = Single(mSpot, path, mLimits, mStop, fd);
+    if (own.status != Dump::Status::Ok || !own.output.contains(kSeparatorName))
         return false;
+    mSeparatorPath = path;
     mMarker = own.output;
     return true;
 }
@@ -180,14 +232,20 @@ void SpotBatch::StartChunk(int from)
 {
     EndChunk();
     QList<QByteArray> argv{mSpot, QByteArrayLiteral("-t"), QByteArrayLiteral("name=3")};
-    QList<int> inherited{mSeparatorFd};
+    QList<int> inherited;
+    if (mSeparatorFd >= 0)
+        inherited << mSeparatorFd;
     int index = from;
     for (; index < mPaths.size() && mMembers.size() < mLimits.chunkFonts; ++index) {
         // Only regular files go into a run; anything else is run alone at its turn.
         Identity identity;
         const int fd = openRegular(mPaths.at(index), identity);
-        if (fd < 0)
+        if (fd < 0) {
+            // Out of descriptors: the run ends here, the rest go in the next.
+            if ((errno == EMFILE || errno == ENFILE) && !mMembers.isEmpty())
+                break;
             continue;
+        }
         mMembers.append({index, identity, fd});
         inherited << fd;
         argv << "/proc/self/fd/" + QByteArray::number(fd) << mSeparatorPath;

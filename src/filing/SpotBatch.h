@@ -25,16 +25,18 @@ struct Dump
 
 struct SpotLimits
 {
-    int chunkFonts = 256;                        // fonts per tool run (each an open file)
+    // Fonts per tool run. Each is an open file while its run lasts (the
+    // usual limit is 1,024); fewer runs start the tool fewer times.
+    int chunkFonts = 512;
     qint64 fontOutputBytes = qint64(8) << 20;    // far above any real dump
     int fontTimeoutMs = 60000;                   // for one font's dump
 };
 
 // Runs `spot -t name=3` over many fonts at a time and cuts its output into
 // one dump per font. A small font of our own, whose family name holds a
-// random token, stands between every two fonts of a run (a file in memory
-// that the tool opens through /proc/self/fd, so that no kill leaves it behind), so each dump is
-// exactly what lies between two of its sections: a font that prints no
+// random token, stands between every two fonts of a run (one per user, kept
+// in the cache folder, so that no kill leaves anything new behind), so each
+// dump is exactly what lies between two of its sections: a font that prints no
 // section, or several, or ends the run, is never taken for its neighbour.
 // A font whose run ended before its dump was complete is run alone, and so
 // is a font with a naming record outside its table (the tool prints an
@@ -68,6 +70,9 @@ private:
     };
 
     bool MakeSeparator();
+    // The separator at `path` (through `fd` when not -1) if the tool reads it
+    // as one.
+    bool TakeSeparator(const QByteArray &path, int fd);
     void StartChunk(int from);
     // Reads the next member's dump from the run in hand; false when the run
     // ended first.
@@ -80,8 +85,8 @@ private:
     SpotLimits mLimits;
     const std::atomic_bool *mStop;
 
-    int mSeparatorFd = -1;      // a file without a name: nothing is left behind
-    QByteArray mSeparatorPath;  // /proc/self/fd/N, as the tool opens it
+    int mSeparatorFd = -1;      // a file without a name, when there is no cached one
+    QByteArray mSeparatorPath;  // as the tool opens it
     QByteArray mMarker; // the separator's own dump; empty: every font runs alone
     bool mSeparatorTried = false;
 

@@ -425,34 +425,47 @@ private Q_SLOTS:
     }
 
     // While a run is in hand nothing of it lies in the temporary folder, so a
-    // kill -9 at any moment leaves nothing behind; and still the tool reads
-    // many fonts in one run, the separator between them.
+    // kill -9 at any moment leaves nothing behind: the separator is one file
+    // per user in the cache folder, reused by every run. And still the tool
+    // reads many fonts in one run, the separator between them.
     void nothingOfARunLiesOnDisk()
     {
         QTemporaryDir temporary;
-        QVERIFY(temporary.isValid());
+        QTemporaryDir cache;
+        QVERIFY(temporary.isValid() && cache.isValid());
         const QByteArray oldTmp = qgetenv("TMPDIR");
+        const QByteArray oldCache = qgetenv("XDG_CACHE_HOME");
         qputenv("TMPDIR", QFile::encodeName(temporary.path()));
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
         const QByteArray tool = at("counting-spot");
         const QByteArray log = at("arguments.log");
         QVERIFY(writeTool(tool, "echo \"$#\" >> '" + log + "'\nexec " + kSpot + " \"$@\"\n"));
-        QList<QByteArray> fonts;
-        for (int i = 0; i < 6; ++i)
-            fonts << place("latin.ttf", QByteArray::number(i) + ".ttf", "fonts");
         QStringList leftThere;
-        const Summary summary =
-            Batch(tool).Run(fonts, Mode::File, [&](int, const Outcome &) {
-                leftThere << QDir(temporary.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot
-                                                              | QDir::Hidden | QDir::System);
+        QByteArrayList separators;
+        for (const QByteArray folder : {"one", "two"}) {
+            QList<QByteArray> fonts;
+            for (int i = 0; i < 6; ++i)
+                fonts << place("latin.ttf", QByteArray::number(i) + ".ttf", folder);
+            const Summary summary = Batch(tool).Run(fonts, Mode::File, [&](int, const Outcome &) {
+                leftThere << QDir(temporary.path())
+                                 .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden
+                                            | QDir::System);
             });
-        if (oldTmp.isNull())
-            qunsetenv("TMPDIR");
-        else
-            qputenv("TMPDIR", oldTmp);
-        QCOMPARE(summary.count(Code::Filed), 6);
+            QCOMPARE(summary.count(Code::Filed), 6);
+            QCOMPARE(QDir(cache.path() + QStringLiteral("/familyfiler")).entryList(QDir::Files | QDir::Hidden),
+                     QStringList{"separator.ttf"});
+            separators << readAll(QFile::encodeName(cache.path()) + "/familyfiler/separator.ttf");
+        }
+        for (const auto &[name, value] : {std::pair{"TMPDIR", oldTmp}, {"XDG_CACHE_HOME", oldCache}}) {
+            if (value.isNull())
+                qunsetenv(name);
+            else
+                qputenv(name, value);
+        }
         QCOMPARE(leftThere, QStringList());
-        // The separator's own run, then one run for all six fonts.
-        QCOMPARE(readAll(log), QByteArray("3\n14\n"));
+        QCOMPARE(separators[0], separators[1]);
+        // Each time the separator's own run, then one run for all six fonts.
+        QCOMPARE(readAll(log), QByteArray("3\n14\n3\n14\n"));
     }
 
     // Stopped, every font is either filed or exactly where it was.
