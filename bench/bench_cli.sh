@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # familyfiler-cli on N hard-linked copies of the DejaVu fonts (default 10000),
 # spread over 10 folders: wall time and milliseconds per font of a dry run,
 # then of the real run on the same tree. With "copy", real copies in place of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drop, plan and batch figures on a real main window (offscreen):
 //   familyfiler_bench [N] [--folders] [--no-batch] [--peers]
 // makes N copies (hard links) of the DejaVu fonts, drops them on the window

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finder-order figures, QtCore only:
 //   familyfiler_bench_order [N]
 // sorts N (default 10,000) font names the way the list does (a key per name, then the keys)

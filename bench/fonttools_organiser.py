@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The peer a user would write instead: file every font given into a folder
 named after its family, next to it, with fontTools.
 

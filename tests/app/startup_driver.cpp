@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the application's real entry point and plays the user: answers each
 // message box with its default button, opens About once the main window is
 // up, then closes the window (or quits). Prints what it saw, one "key: value" a line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The spot check at start-up and its missing-tool alert. The test runs from
 // tests/bin, whose tool folder (../libexec/familyfiler) holds no tool.
 #include "AFDKO.h"

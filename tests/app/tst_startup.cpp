@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole program from its entry point, run as a separate process by the
 // startup driver: the missing-tool path, a normal start and close, and a
 // second start while one runs, over a session bus of the test's own.

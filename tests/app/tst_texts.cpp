@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every localisable text: its English default, and the set of the user's
 // language loaded the way the application loads it at start-up. Run once in
 // English and once in each language's locale (FF_EXPECT_LANGUAGE names the set

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // familyfiler-cli as a script runs it: the real executable on real fonts with
 // the real spot, its output lines, its exit status and the file tree after.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // familyfiler-cli --undo and --runs as a script uses them: the real
 // executable on real fonts with the real spot, each case with a journal of
 // its own, the file tree compared byte for byte.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The filing engine over real fonts with the real `spot`: dumps cut from
 // runs over many fonts against single runs, every outcome, stopping, and
 // tools that misbehave.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The family-name scan over `spot -t name=3` dumps. Every record line below is
 // in the exact shape spot prints (captured from real fonts); dumps/ holds two
 // whole captured dumps.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Filing one font with the real spot on real font files, each case in a fresh
 // folder of its own (fixtures are copied, never filed in place).
 #include "FileFont.h"

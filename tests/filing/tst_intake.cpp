@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the named paths give the batch: the path the system resolves, the
 // fonts a folder holds, and the entries kept so that they are reported rather
 // than passed over (links, what cannot be read, what is missing). On the real

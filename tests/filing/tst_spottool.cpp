@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finding spot the one way the window and familyfiler-cli both do, and
 // reading its version, with the real tool and with scripts in its place.
 #include "Filing.h"

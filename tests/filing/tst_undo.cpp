@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Undo and redo of recorded runs, by identity, on real fonts filed by the real
 // engine and `spot`, with the journal read back from its file: what a run
 // never moved is never touched, folders the user made stay, and a journal cut

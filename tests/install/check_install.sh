@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a temporary prefix, as a user would, and checks what
 # a user and a packager get: the exact file list, the link to the system's spot,
 # the launcher entry and metainfo validators, and the installed programs running.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """scripts/translations-check on small trees of its own: each fault it must
 report, a complete file it must pass, and --fix making a new language's file.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The standard-action items against real widgets: who takes each action,
 // whether the item is enabled, what choosing it does, and that shortcuts act
 // on the state at the moment of the key press.

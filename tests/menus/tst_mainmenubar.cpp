@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu bar's structure, captions and shortcuts, in English or, run with
 // FF_EXPECT_LANGUAGE and LANG set, in another language: Japanese against the
 // texts written here, the others against their translation files.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tool runs and shell quoting, through the real /bin/sh.
 #include "Platform.h"
 #include "ToolRun.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A drop made into rows: Finder order of the names, the same name ordered by
 // its folders, one order however the work is split, and each row's folder
 // relative to the folder they all share.

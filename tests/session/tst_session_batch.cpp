@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs over real fonts with the real `spot`, driven through the session alone:
 // every row tells its font's fate, hostile names run nothing, and a run stops
 // soon whatever the tool is doing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plan made right after fonts are listed: where each font would go or why
 // it would stay, nothing changed on disk, and the same counts in the plan, the
 // run and Undo.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Undo and Redo of a run through the session: the tree as it was, fonts that
 // cannot go back left where they are, and a run resumed after a stop undone in one.
 

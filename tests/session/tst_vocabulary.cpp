@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The words of the plan, the run and Undo, from counts: parts that count
 // nothing are left out, numbers are grouped the user's way, and a run that
 // moved nothing says so. Built once for English and once for Japanese.

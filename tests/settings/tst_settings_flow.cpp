@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application's settings from start to quit: load at start-up, restore and record the main
 // window's bounds, write at quit, and the reset chord. A QMainWindow stands in for the main
 // window and calls the same functions at the same moments.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keeping a restored window on a screen: the fit on plain rectangles, then the same fit on real
 // windows over two offscreen screens, A (0,0 800x600) and B (800,0 1024x768), whose frames
 // are 2 pixels wide on every side.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The JSON preference store: where its file lives, loading, saving and the readers.
 #include "PrefsClass.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's bounds across real starts of the program under a reparenting window manager:
 // Xvfb on a free display with openbox, driven with xdotool and wmctrl. The offscreen platform
 // has no window manager, so it cannot show a window that creeps by its frame on each start.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The language a test run expects (FF_EXPECT_LANGUAGE, set by CTest beside

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sorting paths in Finder order, folder by folder, as a command-line tool lists them.
 
 #include "FinderOrder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What only the window does around a run, over real fonts with the real
 // `spot`: Return runs but never stops, Escape stops, the window stays live
 // with a progress bar and the count, Edit > Undo and Redo reach the run, and

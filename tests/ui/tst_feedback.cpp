@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the desktop hears of a run, on a private session bus: the launcher
 // entry's progress (com.canonical.Unity.LauncherEntry Update signals) and a
 // notification (org.freedesktop.Notifications Notify) with the summary when a

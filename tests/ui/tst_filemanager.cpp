@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Revealing a file through the freedesktop file-manager interface, against a
 // fake file manager on a private session bus started by the test; when none
 // answers, the folder goes to a stand-in for xdg-open, and when that fails

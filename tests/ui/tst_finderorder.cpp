@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finder order of names, in the locale the test runs under (built once for
 // LANG=C and once for a Japanese locale).
 

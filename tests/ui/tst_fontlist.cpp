@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The font list as the user and assistive technology meet it: each row's plan
 // or outcome drawn after its name, folders when the list spans several, the
 // fonts that stay shown alone on request, and the same in words through

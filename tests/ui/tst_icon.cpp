@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File icons for the list rows: sizes, missing files, and no icon theme at all.
 
 #include "Icon.h"

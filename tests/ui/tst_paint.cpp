@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's own drawing and the list's stripes, checked by pixel in a
 // light and a dark palette, before and from system version 11.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rows' menu (right click, the Menu key, Shift+F10) and what its items do,
 // Edit's Delete as Remove from List, and the drop highlight, on the real window.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Revealing a listed font from the main window: the File menu item and its
 // Ctrl+R shortcut, and the double-click pop-up, against a fake file manager on
 // a private session bus, with a stand-in for xdg-open when none answers.

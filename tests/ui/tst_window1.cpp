@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as the user first meets it, and the intake of dropped files.
 
 #include "DropSupport.h"

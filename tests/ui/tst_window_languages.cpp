@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window at its first size in each language (CTest sets LANG and
 // FF_EXPECT_LANGUAGE; English when unset): in every state the user meets,
 // each visible button's and label's text is drawn whole inside its widget,
