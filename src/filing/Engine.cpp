@@ -1,5 +1,7 @@
 #include "Engine.h"
 
+#include "Journal.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
@@ -21,7 +23,7 @@ Engine::~Engine()
     wait();
 }
 
-bool Engine::start(const QList<QByteArray> &paths, Mode mode)
+bool Engine::start(const QList<QByteArray> &paths, Mode mode, std::shared_ptr<Journal> journal)
 {
     if (isRunning())
         return false;
@@ -44,7 +46,9 @@ bool Engine::start(const QList<QByteArray> &paths, Mode mode)
             Qt::QueuedConnection);
     };
     const Batch batch(mSpot, mLimits);
-    mThread = QThread::create([this, deliver, batch, paths, mode] {
+    if (mode == Mode::Plan)
+        journal.reset();
+    mThread = QThread::create([this, deliver, batch, paths, mode, journal] {
         const int total = int(paths.size());
         QElapsedTimer sinceFlush;
         sinceFlush.start();
@@ -70,7 +74,9 @@ bool Engine::start(const QList<QByteArray> &paths, Mode mode)
                 if (sinceFlush.elapsed() >= 30)
                     flush();
             },
-            &mStop);
+            &mStop, journal.get());
+        if (journal)
+            journal->End(summary.stopped);
         flush();
         deliver([this, summary] {
             // Not running any more as far as the receiver of `finished` can
