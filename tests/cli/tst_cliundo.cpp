@@ -99,6 +99,7 @@ private Q_SLOTS:
     void undoKeepsWhatChanged();
     void undoPassesOverARunThatMovedNothing();
     void undoAfterKillRestoresTheTree();
+    void unrecordedFontsStay();
     void usageAndNothingToUndo_data();
     void usageAndNothingToUndo();
 };
@@ -308,6 +309,24 @@ void TestCliUndo::undoAfterKillRestoresTheTree()
     QCOMPARE(back.exitCode, 0);
     QVERIFY2(back.lines().size() >= filed, runs.first().constData());
     QCOMPARE(inodesOf(mRoot), before);
+}
+
+// A move that cannot be recorded is not made: nothing could undo it.
+void TestCliUndo::unrecordedFontsStay()
+{
+    put(mRoot + "/Fonts/a.ttf", fixture("latin.ttf"));
+    const QByteArray notAFolder = mRoot + "/state";
+    QVERIFY(PosixFiles::writeBytes(notAFolder, "a file where the journal's folder would be"));
+    const Tree before = TreeListing::Of(mRoot);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_STATE_HOME"), QFile::decodeName(notAFolder));
+    const Result r = RunProcess(QStringLiteral(FF_CLI_BINARY), {QStringLiteral("Fonts")},
+                                mTemp->path(), {}, environment);
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(r.lines(), QList<QByteArray>{"kept (move-failed: journal could not be written): "
+                                          + mRoot + "/Fonts/a.ttf"});
+    QVERIFY2(r.err.contains("cannot write the journal in"), r.err.constData());
+    QCOMPARE(TreeListing::Of(mRoot), before);
 }
 
 void TestCliUndo::usageAndNothingToUndo_data()
