@@ -412,15 +412,13 @@ int Main(int argc, char **argv)
     const Filing::Summary summary = batch.Run(
         fonts, dryRun ? Filing::Mode::Plan : Filing::Mode::File,
         [&](int index, const Filing::Outcome &outcome) {
-            if (journal)
-                journal->Record(outcome);
             progress.makeRoom();
             const QByteArray line = (json ? jsonLine(outcome) : textLine(outcome)) + '\n';
             std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
             std::fflush(stdout);
             progress.update(index + 1);
         },
-        &interrupted);
+        &interrupted, journal ? journal->journal() : nullptr);
     if (journal)
         journal->End(summary.stopped);
     progress.erase();

@@ -125,23 +125,12 @@ void stopOnInterrupt()
 
 RunJournal::RunJournal(const QList<QByteArray> &named) : mJournal(Filing::Origin::Cli, named) {}
 
-void RunJournal::Record(const Filing::Outcome &outcome)
-{
-    if (mWorking && !mJournal.RecordFiled(outcome))
-        Warn();
-}
-
 void RunJournal::End(bool stopped)
 {
-    if (mWorking && !mJournal.End(stopped))
-        Warn();
-}
-
-void RunJournal::Warn()
-{
-    mWorking = false;
-    printError("cannot write the journal in " + journalFolder() + " ("
-               + mJournal.error().toLocal8Bit() + "): --undo cannot put this run back");
+    if (!mJournal.End(stopped) || !mJournal.error().isEmpty())
+        printError("cannot write the journal in " + journalFolder() + " ("
+                   + mJournal.error().toLocal8Bit()
+                   + "): fonts whose move could not be recorded were not moved");
 }
 
 int ListRuns(bool json)

@@ -10,20 +10,18 @@
 // --undo.
 namespace Cli {
 
-// The journal of one filing run; says once on standard error when it cannot
-// be written (the run goes on, but cannot be undone).
+// The journal of one filing run, handed to the batch, which records each
+// move before making it (a font whose record cannot be written stays). Ending
+// it says on standard error when something could not be written.
 class RunJournal
 {
 public:
     explicit RunJournal(const QList<QByteArray> &named);
-    void Record(const Filing::Outcome &outcome);
+    Filing::Journal *journal() { return &mJournal; }
     void End(bool stopped);
 
 private:
-    void Warn();
-
     Filing::Journal mJournal;
-    bool mWorking = true;
 };
 
 // --runs: the recorded runs, the newest first, a line (or a JSON object) each.

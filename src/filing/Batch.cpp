@@ -9,7 +9,7 @@ namespace Filing {
 Batch::Batch(const QByteArray &spot, SpotLimits limits) : mSpot(spot), mLimits(limits) {}
 
 Summary Batch::Run(const QList<QByteArray> &paths, Mode mode, const OnOutcome &onOutcome,
-                   const std::atomic_bool *stop) const
+                   const std::atomic_bool *stop, Journal *journal) const
 {
     Summary summary;
     summary.total = int(paths.size());
@@ -37,7 +37,7 @@ Summary Batch::Run(const QList<QByteArray> &paths, Mode mode, const OnOutcome &o
                 summary.stopped = true;
                 break;
             }
-            outcome = fileFont(path, dump, now, mode);
+            outcome = fileFont(path, dump, now, mode, mode == Mode::Plan ? nullptr : journal);
         }
         summary.add(outcome.code);
         if (onOutcome)

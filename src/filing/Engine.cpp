@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Engine.h"
 
+#include "Journal.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
@@ -22,7 +24,7 @@ Engine::~Engine()
     wait();
 }
 
-bool Engine::start(const QList<QByteArray> &paths, Mode mode)
+bool Engine::start(const QList<QByteArray> &paths, Mode mode, std::shared_ptr<Journal> journal)
 {
     if (isRunning())
         return false;
@@ -45,7 +47,9 @@ bool Engine::start(const QList<QByteArray> &paths, Mode mode)
             Qt::QueuedConnection);
     };
     const Batch batch(mSpot, mLimits);
-    mThread = QThread::create([this, deliver, batch, paths, mode] {
+    if (mode == Mode::Plan)
+        journal.reset();
+    mThread = QThread::create([this, deliver, batch, paths, mode, journal] {
         const int total = int(paths.size());
         QElapsedTimer sinceFlush;
         sinceFlush.start();
@@ -71,7 +75,9 @@ bool Engine::start(const QList<QByteArray> &paths, Mode mode)
                 if (sinceFlush.elapsed() >= 30)
                     flush();
             },
-            &mStop);
+            &mStop, journal.get());
+        if (journal)
+            journal->End(summary.stopped);
         flush();
         deliver([this, summary] {
             // Not running any more as far as the receiver of `finished` can

@@ -8,6 +8,7 @@
 #include <QObject>
 
 #include <atomic>
+#include <memory>
 
 class QThread;
 
@@ -24,8 +25,10 @@ public:
 
     void setLimits(const SpotLimits &limits) { mLimits = limits; }
 
-    // Starts a run over `paths`; false while one is still running.
-    bool start(const QList<QByteArray> &paths, Mode mode);
+    // Starts a run over `paths`; false while one is still running. A run
+    // (not a plan) records its moves in `journal`, when given, and ends it
+    // when the run ends, stopped or not.
+    bool start(const QList<QByteArray> &paths, Mode mode, std::shared_ptr<Journal> journal = {});
     // Thread-safe; the run ends after the font in hand and still tells what
     // it did.
     void stop();

@@ -129,7 +129,7 @@ bool FileFont::OpenFamilyFolder(const QByteArray &family, Mode mode, Outcome &ou
 }
 
 Outcome FileFont::operator()(const QByteArray &path, const Dump &dump, const Identity &dumped,
-                             Mode mode)
+                             Mode mode, Journal *journal)
 {
     Outcome outcome;
     outcome.path = path;
@@ -196,10 +196,32 @@ Outcome FileFont::operator()(const QByteArray &path, const Dump &dump, const Ide
         return refused ? kept(outcome, Code::MoveFailed, refused) : kept(outcome, Code::Filed);
     }
 
+    // Written before the rename, so a kill at any moment leaves a record of
+    // every move made; one never confirmed is settled by identity on undo.
+    int record = -1;
+    if (journal) {
+        const FolderIdentity made = outcome.createdFolder ? FolderIdentity::At(mFolder, family)
+                                                          : FolderIdentity();
+        record = journal->WillMove(path, outcome.newPath, outcome.file,
+                                   outcome.createdFolder && made.isValid(), made);
+        if (record < 0) {
+            removeMadeFolder();
+            CloseFamilyFolder();
+            kept(outcome, Code::MoveFailed);
+            outcome.detail = QStringLiteral("journal could not be written");
+            return outcome;
+        }
+    }
+    auto confirm = [&](bool moved) {
+        if (record >= 0)
+            moved ? journal->Moved(record) : journal->NotMoved(record);
+    };
+
     if (beforeMove)
         beforeMove(path);
     const int error = MoveNoReplaceAt(mFolder, name, mFamilyFolder, name);
     if (error != 0) {
+        confirm(false);
         removeMadeFolder();
         CloseFamilyFolder();
         // Look again: only a font that is itself no longer there is gone.
@@ -218,13 +240,18 @@ Outcome FileFont::operator()(const QByteArray &path, const Dump &dump, const Ide
     // font goes back to where it was.
     const Identity nowNamed = Identity::At(mFolder, family);
     const bool fontMoved = Identity::At(mFamilyFolder, name).sameFile(outcome.file);
-    if (fontMoved && nowNamed.sameFile(mFamilyId))
+    if (fontMoved && nowNamed.sameFile(mFamilyId)) {
+        confirm(true);
         return kept(outcome, Code::Filed);
+    }
     const int back = MoveNoReplaceAt(mFamilyFolder, name, mFolder, name);
     if (back != 0) {
+        // Left unconfirmed: whatever sits at the new place is settled by
+        // its identity when undone.
         CloseFamilyFolder();
         return kept(outcome, Code::MoveFailed, back);
     }
+    confirm(false);
     removeMadeFolder();
     CloseFamilyFolder();
     if (!fontMoved)

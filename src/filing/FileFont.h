@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Identity.h"
+#include "Journal.h"
 #include "Outcome.h"
 #include "SpotBatch.h"
 
@@ -21,6 +22,9 @@ namespace Filing {
 // lead to the folder used, or the font goes back. On every failure the font
 // stays where it was, and the outcome says why.
 //
+// With a journal, each move is recorded before the rename and confirmed
+// after it; a font whose record cannot be written does not move.
+//
 // The two folders stay open for the next font of the same folder, and are
 // checked again for it: a folder that was replaced meanwhile is opened anew.
 class FileFont
@@ -31,7 +35,8 @@ public:
     FileFont &operator=(const FileFont &) = delete;
     ~FileFont();
 
-    Outcome operator()(const QByteArray &path, const Dump &dump, const Identity &dumped, Mode mode);
+    Outcome operator()(const QByteArray &path, const Dump &dump, const Identity &dumped, Mode mode,
+                       Journal *journal = nullptr);
 
 private:
     bool OpenFolder(const QByteArray &parent, bool fresh);

@@ -605,18 +605,6 @@ bool Journal::NotMoved(int number)
     return Append(numbered("failed", number));
 }
 
-bool Journal::RecordFiled(const Outcome &outcome)
-{
-    if (outcome.code != Code::Filed || outcome.planned)
-        return true;
-    const FolderIdentity folder = outcome.createdFolder
-                                      ? FolderIdentity::At(AT_FDCWD, FolderOf(outcome.newPath))
-                                      : FolderIdentity();
-    const int number = WillMove(outcome.path, outcome.newPath, Identity::Of(outcome.newPath),
-                                outcome.createdFolder && folder.isValid(), folder);
-    return number >= 0 && Moved(number);
-}
-
 bool Journal::End(bool stopped)
 {
     if (mFd < 0)

@@ -136,9 +136,6 @@ public:
                  bool madeFolder, const FolderIdentity &folder);
     bool Moved(int number);    // after the rename
     bool NotMoved(int number); // the rename failed
-    // A move told after the fact (the outcome of a move that reports only
-    // once done): recorded and confirmed at once.
-    bool RecordFiled(const Outcome &outcome);
     bool End(bool stopped); // syncs and closes
 
     bool BeginUndo(Origin origin);

@@ -7,6 +7,7 @@
 
 #include "Engine.h"
 #include "FontPaths.h"
+#include "Journal.h"
 
 #include <QHash>
 #include <QPointer>
@@ -192,7 +193,14 @@ Filing::Engine *FilingSession::StartEngine(bool plan)
     });
     ++mWorkers;
     SetProgress(0, RowCount());
-    engine->start(Paths(), plan ? Filing::Mode::Plan : Filing::Mode::File);
+    if (plan) {
+        engine->start(Paths(), Filing::Mode::Plan);
+    } else {
+        // Every run is journaled, so it can be undone after the window is gone.
+        const QList<QByteArray> folders{mCommonFolder};
+        engine->start(Paths(), Filing::Mode::File,
+                      std::make_shared<Filing::Journal>(Filing::Origin::Window, folders));
+    }
     return engine;
 }
 

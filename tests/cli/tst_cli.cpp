@@ -11,6 +11,7 @@
 #include <QProcess>
 
 #include <csignal>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -542,6 +543,12 @@ void TestCli::unreadableFolderIsReported()
     put(root + "/fonts/good.ttf", fixture("latin.ttf"));
     put(root + "/fonts/locked/inside.ttf", fixture("latin.ttf"));
     put(root + "/fonts/open/deep.ttf", fixture("latin.ttf"));
+    // The run's journal goes where the user running it can write.
+    const QByteArray state = root + "/state";
+    fs::create_directories(state.toStdString());
+    const QByteArray stateBefore = qgetenv("XDG_STATE_HOME");
+    qputenv("XDG_STATE_HOME", state);
+    const auto restoreState = qScopeGuard([&] { qputenv("XDG_STATE_HOME", stateBefore); });
 
     std::function<void()> asNobody;
     if (::geteuid() == 0) {
@@ -555,7 +562,7 @@ void TestCli::unreadableFolderIsReported()
                 ::_exit(126);
         };
         QVERIFY(::chmod(root.constData(), 0755) == 0);
-        for (const char *folder : {"/fonts", "/fonts/locked", "/fonts/open"})
+        for (const char *folder : {"/fonts", "/fonts/locked", "/fonts/open", "/state"})
             QVERIFY(::chown(QByteArray(root + folder).constData(), uid, gid) == 0);
         const Result reach = run({QStringLiteral("--version")}, temp.path(), program, {}, asNobody);
         if (!reach.finished || reach.exitCode != 0) {

@@ -10,8 +10,10 @@
 #include "../support/ProcessRun.h"
 #include "../support/TreeListing.h"
 
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -54,6 +56,25 @@ QByteArray putBackLine(const QByteArray &filed, bool json, bool planned)
            + filed.mid(7, arrow - 7);
 }
 
+// Names and inodes below `root`: a tree of thousands of hard links is
+// compared without reading them.
+QMap<QByteArray, QByteArray> inodesOf(const QByteArray &root)
+{
+    QMap<QByteArray, QByteArray> tree;
+    const fs::path base(root.toStdString());
+    for (const fs::directory_entry &entry : fs::recursive_directory_iterator(base)) {
+        struct stat info;
+        const QByteArray rel =
+            QByteArray::fromStdString(entry.path().lexically_relative(base).string());
+        if (::lstat(entry.path().c_str(), &info) != 0)
+            tree[rel] = "unreadable";
+        else
+            tree[rel] = (S_ISDIR(info.st_mode) ? "dir " : "file ")
+                        + QByteArray::number(quint64(info.st_ino));
+    }
+    return tree;
+}
+
 } // namespace
 
 class TestCliUndo : public QObject
@@ -78,6 +99,8 @@ private Q_SLOTS:
     void undoRestoresTheTree();
     void undoKeepsWhatChanged();
     void undoPassesOverARunThatMovedNothing();
+    void undoAfterKillRestoresTheTree();
+    void unrecordedFontsStay();
     void usageAndNothingToUndo_data();
     void usageAndNothingToUndo();
 };
@@ -181,10 +204,8 @@ void TestCliUndo::undoKeepsWhatChanged()
     put(fonts + "x.ttf", fixture("latin.ttf"));
     put(fonts + "y.otf", fixture("alpha.otf"));
     Filing::Journal journal(Filing::Origin::Window, {mRoot + "/Fonts"});
-    Filing::Batch(FF_SPOT_PATH).Run({fonts + "x.ttf", fonts + "y.otf"}, Filing::Mode::File,
-                                    [&](int, const Filing::Outcome &outcome) {
-                                        QVERIFY(journal.RecordFiled(outcome));
-                                    });
+    Filing::Batch(FF_SPOT_PATH).Run({fonts + "x.ttf", fonts + "y.otf"}, Filing::Mode::File, nullptr,
+                                    nullptr, &journal);
     QVERIFY(journal.End(false));
     const QByteArray x = fonts + "Latin Sans/x.ttf";
     QCOMPARE(::unlink(x.constData()), 0);
@@ -237,6 +258,76 @@ void TestCliUndo::undoPassesOverARunThatMovedNothing()
     QCOMPARE(runs.size(), 2);
     QVERIFY2(runs.at(0).contains("  0 fonts moved (stopped)  nothing moved  "), runs.at(0).constData());
     QVERIFY2(runs.at(1).contains("  1 font moved  undone  "), runs.at(1).constData());
+}
+
+// A run killed (-9) in the middle of thousands of fonts is put back whole:
+// every move was recorded before it was made.
+void TestCliUndo::undoAfterKillRestoresTheTree()
+{
+    const QByteArray originals = mRoot + "/originals/";
+    const QList<QByteArray> faces{"DejaVuSans.ttf", "DejaVuSerif.ttf", "DejaVuSansMono.ttf"};
+    for (const QByteArray &face : faces)
+        put(originals + face, "/usr/share/fonts/truetype/dejavu/" + face);
+    const QByteArray fonts = mRoot + "/Fonts/";
+    constexpr int kFonts = 3000;
+    for (int i = 0; i < kFonts; ++i) {
+        const QByteArray folder = fonts + "d" + QByteArray::number(i / 300) + '/';
+        fs::create_directories(folder.toStdString());
+        const QByteArray name = folder + "f" + QByteArray::number(i) + ".ttf";
+        QCOMPARE(::link(QByteArray(originals + faces.at(i % 3)).constData(), name.constData()), 0);
+    }
+    // A family folder that was there before the run stays.
+    fs::create_directories(QByteArray(fonts + "d0/DejaVu Sans").toStdString());
+    QCOMPARE(::link(QByteArray(originals + faces.at(0)).constData(),
+                    QByteArray(fonts + "d0/DejaVu Sans/old.ttf").constData()),
+             0);
+    const auto before = inodesOf(mRoot);
+
+    QProcess cli;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_STATE_HOME"), mState->path());
+    cli.setProcessEnvironment(environment);
+    cli.setWorkingDirectory(mTemp->path());
+    cli.start(QStringLiteral(FF_CLI_BINARY), {QStringLiteral("Fonts")});
+    QVERIFY(cli.waitForStarted());
+    int filed = 0;
+    QElapsedTimer waited;
+    waited.start();
+    while (filed < 300 && cli.state() == QProcess::Running && waited.elapsed() < 120000) {
+        cli.waitForReadyRead(1000);
+        while (cli.canReadLine())
+            filed += cli.readLine().startsWith("filed: ") ? 1 : 0;
+    }
+    QVERIFY2(cli.state() == QProcess::Running, "the run ended before it could be killed");
+    cli.kill();
+    QVERIFY(cli.waitForFinished());
+    QVERIFY(inodesOf(mRoot) != before);
+
+    const QList<QByteArray> runs = run({QStringLiteral("--runs")}).lines();
+    QCOMPARE(runs.size(), 1);
+    const Result back = run({QStringLiteral("--undo")});
+    QVERIFY2(back.err.isEmpty(), back.err.constData());
+    QCOMPARE(back.exitCode, 0);
+    QVERIFY2(back.lines().size() >= filed, runs.first().constData());
+    QCOMPARE(inodesOf(mRoot), before);
+}
+
+// A move that cannot be recorded is not made: nothing could undo it.
+void TestCliUndo::unrecordedFontsStay()
+{
+    put(mRoot + "/Fonts/a.ttf", fixture("latin.ttf"));
+    const QByteArray notAFolder = mRoot + "/state";
+    QVERIFY(PosixFiles::writeBytes(notAFolder, "a file where the journal's folder would be"));
+    const Tree before = TreeListing::Of(mRoot);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_STATE_HOME"), QFile::decodeName(notAFolder));
+    const Result r = RunProcess(QStringLiteral(FF_CLI_BINARY), {QStringLiteral("Fonts")},
+                                mTemp->path(), {}, environment);
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(r.lines(), QList<QByteArray>{"kept (move-failed: journal could not be written): "
+                                          + mRoot + "/Fonts/a.ttf"});
+    QVERIFY2(r.err.contains("cannot write the journal in"), r.err.constData());
+    QCOMPARE(TreeListing::Of(mRoot), before);
 }
 
 void TestCliUndo::usageAndNothingToUndo_data()

@@ -96,10 +96,10 @@ class TestUndo : public QObject
         for (const QByteArray &path : relative)
             paths << at(path);
         Journal journal(Origin::Window, {mDir});
-        Batch(kSpot).Run(paths, Mode::File, [&](int, const Outcome &outcome) {
-            QCOMPARE(outcome.code, Code::Filed);
-            QVERIFY(journal.RecordFiled(outcome));
-        });
+        Batch(kSpot).Run(
+            paths, Mode::File,
+            [&](int, const Outcome &outcome) { QCOMPARE(outcome.code, Code::Filed); }, nullptr,
+            &journal);
         if (!journal.End(false))
             qWarning("journal not ended: %s", qPrintable(journal.error()));
         return journal.id();

@@ -4,6 +4,9 @@
 
 #include "SessionSupport.h"
 
+#include "Journal.h"
+#include "UndoRun.h"
+
 #include <QUndoStack>
 #include <QtTest>
 
@@ -22,8 +25,10 @@ private Q_SLOTS:
     void undoBlockedByAFileKeepsBoth();
     void undoAfterStopAndRunAgainPutsAllBack();
     void onlyTheLastRunIsUndone();
+    void runIsJournaled();
 
 private:
+    std::unique_ptr<QTemporaryDir> mState;
     std::unique_ptr<Scratch> mScratch;
     std::unique_ptr<FilingSession> mSession;
 };
@@ -32,6 +37,9 @@ void TestSessionUndo::init()
 {
     mScratch = std::make_unique<Scratch>();
     QVERIFY(mScratch->isValid());
+    mState = std::make_unique<QTemporaryDir>();
+    QVERIFY(mState->isValid());
+    qputenv("XDG_STATE_HOME", QFile::encodeName(mState->path()));
     mSession = std::make_unique<FilingSession>(QStringLiteral(FF_SPOT_PATH));
 }
 
@@ -39,6 +47,32 @@ void TestSessionUndo::cleanup()
 {
     mSession.reset();
     mScratch.reset();
+    mState.reset();
+}
+
+// A window's run is in the journal, whole, and can be undone through it.
+void TestSessionUndo::runIsJournaled()
+{
+    QVERIFY(mScratch->place("DejaVuSans.ttf", "a.ttf"));
+    QVERIFY(mScratch->place("DejaVuSerif.ttf", "b.ttf"));
+    QVERIFY(listAndPlan(*mSession, mScratch->paths({"a.ttf", "b.ttf"})));
+    const auto before = mScratch->tree();
+    QVERIFY(runAndWait(*mSession));
+    QVERIFY(mScratch->tree() != before);
+
+    const QList<Filing::RecordedRun> runs = Filing::Journal::Runs();
+    QCOMPARE(runs.size(), 1);
+    const Filing::RecordedRun &run = runs.first();
+    QCOMPARE(run.by, QByteArray("window"));
+    QVERIFY(run.ended);
+    QCOMPARE(run.moved(), 2);
+    QCOMPARE(run.folders, QList<QByteArray>{mSession->CommonFolder()});
+
+    Filing::UndoRun undo(run.id, Filing::UndoRun::Direction::Undo, Filing::Mode::File,
+                         Filing::Origin::Window);
+    QCOMPARE(undo.status(), Filing::UndoRun::Status::Ready);
+    QCOMPARE(undo.Run(nullptr).count(Filing::Code::PutBack), 2);
+    QCOMPARE(mScratch->tree(), before);
 }
 
 void TestSessionUndo::undoPutsTheTreeBackAndRedoFilesAgain()
