@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Finding spot the one way the window and familyfiler-cli both do, and
 // reading its version, with the real tool and with scripts in its place.
-#include "Filing.h"
+#include "../support/FileOne.h"
 #include "Platform.h"
 #include "SpotTool.h"
 
@@ -80,7 +80,7 @@ private Q_SLOTS:
         QVERIFY(fonts.isValid());
         const QString font = fonts.filePath(QStringLiteral("latin.ttf"));
         QVERIFY(QFile::copy(QStringLiteral(FF_FIXTURES_DIR "/latin.ttf"), font));
-        QVERIFY(!Filing::Run(QFile::decodeName(place.path), font));
+        QCOMPARE(Filing::CodeName(fileOne(place.path, QFile::encodeName(font)).code), "tool-failed");
         QCOMPARE(QDir(fonts.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  QStringList{"latin.ttf"});
     }
