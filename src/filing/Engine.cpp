@@ -90,6 +90,63 @@ bool Engine::start(const QList<QByteArray> &paths, Mode mode, std::shared_ptr<Jo
     return true;
 }
 
+bool Engine::start(Work work)
+{
+    if (isRunning())
+        return false;
+    if (mThread) {
+        mThread->wait();
+        delete mThread;
+    }
+    mStop = false;
+    mBusy = true;
+    const int generation = ++mGeneration;
+    auto deliver = [this, generation](std::function<void()> tell) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation, tell = std::move(tell)] {
+                if (generation == mGeneration)
+                    tell();
+            },
+            Qt::QueuedConnection);
+    };
+    mThread = QThread::create([this, deliver, work = std::move(work)] {
+        int total = 0;
+        int first = 0;
+        int done = 0;
+        QList<Outcome> pending;
+        QElapsedTimer sinceFlush;
+        sinceFlush.start();
+        auto flush = [&] {
+            if (!pending.isEmpty())
+                deliver([this, first, list = std::move(pending)] { Q_EMIT outcomes(first, list); });
+            pending = {};
+            first = done;
+            deliver([this, done, total] { Q_EMIT progress(done, total); });
+            sinceFlush.restart();
+        };
+        const Summary summary = work(
+            [&](int fonts) {
+                total = fonts;
+                deliver([this, total] { Q_EMIT progress(0, total); });
+            },
+            [&](const Outcome &outcome) {
+                pending.append(outcome);
+                ++done;
+                if (sinceFlush.elapsed() >= 30)
+                    flush();
+            },
+            &mStop);
+        flush();
+        deliver([this, summary] {
+            mBusy = false;
+            Q_EMIT finished(summary);
+        });
+    });
+    mThread->start();
+    return true;
+}
+
 void Engine::stop()
 {
     mStop = true;

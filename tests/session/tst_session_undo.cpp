@@ -7,7 +7,6 @@
 #include "Journal.h"
 #include "UndoRun.h"
 
-#include <QUndoStack>
 #include <QtTest>
 
 using namespace SessionSupport;
@@ -109,12 +108,16 @@ void TestSessionUndo::undoPutsTheTreeBackAndRedoFilesAgain()
     QCOMPARE(FateOf(mSession->Row(0)), Fate::Filed);
     QCOMPARE(mSession->Status(), QStringLiteral("Completed: 2 filed, 1 will stay"));
 
-    // And back once more; then a new list leaves nothing to undo.
+    // And back once more; a new list leaves nothing to undo, and Redo still offered.
     QVERIFY(moveAndWait(*mSession, true));
     QCOMPARE(mScratch->tree(), before);
     QVERIFY(listAndPlan(*mSession, mScratch->paths({"a.ttf"})));
     QVERIFY(!mSession->CanUndo());
+    QCOMPARE(mSession->RedoFonts(), 2);
+    // A new run that moves a font ends what Redo offered.
+    QVERIFY(runAndWait(*mSession));
     QVERIFY(!mSession->CanRedo());
+    QCOMPARE(mSession->UndoFonts(), 1);
 }
 
 void TestSessionUndo::undoBlockedByAFileKeepsBoth()
@@ -161,7 +164,8 @@ void TestSessionUndo::undoAfterStopAndRunAgainPutsAllBack()
     QVERIFY(runAndWait(*mSession, 60000));
     QVERIFY(!QFile::exists(mScratch->filePath(names.first())));
     QVERIFY(!QFile::exists(mScratch->filePath(names.last())));
-    QCOMPARE(mSession->History()->count(), 1);
+    // One Undo offers the fonts of both runs.
+    QCOMPARE(mSession->UndoFonts(), 30);
 
     QVERIFY(moveAndWait(*mSession, true));
     QCOMPARE(mScratch->tree(), before);
@@ -181,11 +185,21 @@ void TestSessionUndo::onlyTheLastRunIsUndone()
 
     QVERIFY(runAndWait(*mSession));
     QCOMPARE(mSession->Status(), QStringLiteral("Completed: 1 filed, 1 already in place"));
-    QCOMPARE(mSession->History()->count(), 1);
+    QCOMPARE(mSession->UndoFonts(), 1);
     QVERIFY(moveAndWait(*mSession, true));
     QCOMPARE(mSession->Status(), QStringLiteral("Undone: 1 put back"));
     QCOMPARE(mScratch->filesUnder(), (QStringList{"DejaVu Sans/a.ttf", "b.ttf"}));
+    // The run before it is next, and Redo takes back the Undo just made.
+    QCOMPARE(mSession->UndoFonts(), 1);
+    QCOMPARE(mSession->RedoFonts(), 1);
+    QVERIFY(moveAndWait(*mSession, true));
+    QCOMPARE(mScratch->filesUnder(), (QStringList{"a.ttf", "b.ttf"}));
     QVERIFY(!mSession->CanUndo());
+    QVERIFY(moveAndWait(*mSession, false));
+    QCOMPARE(mScratch->filesUnder(), (QStringList{"DejaVu Sans/a.ttf", "b.ttf"}));
+    QVERIFY(moveAndWait(*mSession, false));
+    QCOMPARE(mScratch->filesUnder(), (QStringList{"DejaVu Sans/a.ttf", "DejaVu Serif/b.ttf"}));
+    QVERIFY(!mSession->CanRedo());
 }
 
 QTEST_MAIN(TestSessionUndo)
