@@ -125,6 +125,7 @@ private Q_SLOTS:
     void secondStartWithoutPathsBringsTheFirstToTheFront();
     void secondStartAlone_data();
     void secondStartAlone();
+    void runUndoneAfterTheNextStart();
 
 private:
     // The program started with FF_DRIVER_STAY, its window up.
@@ -195,6 +196,7 @@ QProcessEnvironment TestStartup::environment(const QString &lang, bool quit, boo
     env.insert(QStringLiteral("HOME"), mRoot->filePath("home"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), mRoot->filePath("home/config"));
     env.insert(QStringLiteral("XDG_DATA_HOME"), mRoot->filePath("home/data"));
+    env.insert(QStringLiteral("XDG_STATE_HOME"), mRoot->filePath("home/state"));
     env.remove(QStringLiteral("FF_DRIVER_QUIT"));
     if (quit)
         env.insert(QStringLiteral("FF_DRIVER_QUIT"), QStringLiteral("1"));
@@ -582,6 +584,62 @@ void TestStartup::secondStartAlone()
     QCOMPARE(second.seen.values("listed"), QStringList{QStringLiteral("one.otf")});
     if (newWindow)
         QVERIFY(!first.Contains(QStringLiteral("list-end"), 0));
+}
+
+// A run made in one start is offered by Edit > Undo in the next, and put
+// back by it: the journal outlives the program.
+void TestStartup::runUndoneAfterTheNextStart()
+{
+    const QString program = install(QStringLiteral("familyfiler"), true);
+    QVERIFY(!program.isEmpty());
+    const QString fonts = mRoot->filePath("fonts");
+    QVERIFY(QDir().mkpath(fonts));
+    QVERIFY(QFile::copy(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"), fonts + "/a.ttf"));
+    QVERIFY(QFile::copy(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf"), fonts + "/b.ttf"));
+    const auto files = [&] {
+        QStringList found;
+        QDirIterator it(fonts, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            found << QDir(fonts).relativeFilePath(it.next());
+        found.sort();
+        return found;
+    };
+    const QStringList before = files();
+    QProcessEnvironment env = environment(QStringLiteral("C.UTF-8"));
+    env.insert(QStringLiteral("FF_DRIVER_STAY"), QStringLiteral("1"));
+
+    {
+        Staying first;
+        first.process.setProcessEnvironment(env);
+        first.process.setWorkingDirectory(mRoot->path());
+        first.process.start(program, {fonts});
+        QVERIFY(first.WaitFor(QStringLiteral("ready: familyfiler")) >= 0);
+        QVERIFY2(first.WaitFor(QStringLiteral("status: 2 fonts: 2 to file")) >= 0,
+                 qPrintable(first.lines.join(QLatin1Char('\n'))));
+        QVERIFY(first.WaitFor(QStringLiteral("undo-item: &Undo (disabled)")) >= 0);
+        first.Send("run");
+        QVERIFY2(first.WaitFor(QStringLiteral("status: Completed: 2 filed")) >= 0,
+                 qPrintable(first.lines.join(QLatin1Char('\n'))));
+        first.Send("close");
+        QVERIFY(first.WaitFor(QStringLiteral("exit: 0")) >= 0);
+        QVERIFY(first.process.waitForFinished(10000));
+    }
+    QCOMPARE(files(), (QStringList{"DejaVu Sans", "DejaVu Sans/a.ttf", "DejaVu Serif", "DejaVu Serif/b.ttf"}));
+
+    Staying second;
+    second.process.setProcessEnvironment(env);
+    second.process.setWorkingDirectory(mRoot->path());
+    second.process.start(program, QStringList());
+    QVERIFY(second.WaitFor(QStringLiteral("ready: familyfiler")) >= 0);
+    QVERIFY2(second.WaitFor(QStringLiteral("undo-item: &Undo Filing of 2 Fonts")) >= 0,
+             qPrintable(second.lines.join(QLatin1Char('\n'))));
+    second.Send("undo");
+    QVERIFY2(second.WaitFor(QStringLiteral("status: Undone: 2 put back")) >= 0,
+             qPrintable(second.lines.join(QLatin1Char('\n'))));
+    QCOMPARE(files(), before);
+    QVERIFY(second.WaitFor(QStringLiteral("undo-item: &Undo (disabled)")) >= 0);
+    second.Send("close");
+    QVERIFY(second.WaitFor(QStringLiteral("exit: 0")) >= 0);
 }
 
 QTEST_MAIN(TestStartup)
