@@ -31,7 +31,7 @@ public:
     // when the run ends, stopped or not.
     bool start(const QList<QByteArray> &paths, Mode mode, std::shared_ptr<Journal> journal = {});
 
-    // Other work on fonts, such as an undo: it first tells how many fonts it
+    // Any work on fonts (a run, an undo): it first tells how many fonts it
     // will come to (`begin`), then each one's outcome in order, and stops
     // between fonts once `stop` is set. It runs on the engine's thread and is
     // told as a run is: outcomes, progress, finished.
