@@ -11,6 +11,7 @@
 
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QThread>
 #include <QUrl>
 
@@ -43,6 +44,29 @@ int putBackCount(const Filing::RecordedRun &run)
 bool redoable(const Filing::RecordedRun &run)
 {
     return run.undone && !run.running && putBackCount(run) > 0;
+}
+
+// The journal's runs, the newest first, as far back as Undo's offer: the
+// newest window run still in effect, and the runs joined to it. A journal of
+// many long runs is not read whole after every run.
+QList<Filing::RecordedRun> NewestRuns(const QStringList &joined)
+{
+    QList<Filing::RecordedRun> runs;
+    QSet<QString> wanted(joined.cbegin(), joined.cend());
+    bool found = false;
+    const QStringList ids = Filing::Journal::RunIds();
+    for (const QString &id : ids) {
+        if (found && wanted.isEmpty())
+            break;
+        std::optional<Filing::RecordedRun> run = Filing::Journal::Read(id);
+        if (!run)
+            continue;
+        wanted.remove(id);
+        found = found
+                || (run->by == Filing::OriginName(Filing::Origin::Window) && !run->running && run->undoable());
+        runs << std::move(*run);
+    }
+    return runs;
 }
 
 // Undoes or redoes the runs one after the other, as one piece of work for the engine.
@@ -188,7 +212,7 @@ void FilingSession::ReadOffers(std::function<void()> then)
     const int generation = ++mOffersGeneration;
     auto offers = std::make_shared<std::pair<Offer, Offer>>();
     ++mWorkers;
-    startThread([offers, joined = mJoined] { *offers = Offers(Filing::Journal::Runs(), joined); }, this,
+    startThread([offers, joined = mJoined] { *offers = Offers(NewestRuns(joined), joined); }, this,
                 [this, offers, generation, then = std::move(then)] {
                     if (generation == mOffersGeneration) {
                         mUndoOffer = offers->first;
