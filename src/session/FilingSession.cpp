@@ -49,7 +49,7 @@ bool redoable(const Filing::RecordedRun &run)
 // The journal's runs, the newest first, as far back as Undo's offer: the
 // newest window run still in effect, and the runs joined to it. A journal of
 // many long runs is not read whole after every run.
-QList<Filing::RecordedRun> NewestRuns(const QStringList &joined)
+QList<Filing::RecordedRun> newestRuns(const QStringList &joined)
 {
     QList<Filing::RecordedRun> runs;
     QSet<QString> wanted(joined.cbegin(), joined.cend());
@@ -212,7 +212,7 @@ void FilingSession::ReadOffers(std::function<void()> then)
     const int generation = ++mOffersGeneration;
     auto offers = std::make_shared<std::pair<Offer, Offer>>();
     ++mWorkers;
-    startThread([offers, joined = mJoined] { *offers = Offers(NewestRuns(joined), joined); }, this,
+    startThread([offers, joined = mJoined] { *offers = Offers(newestRuns(joined), joined); }, this,
                 [this, offers, generation, then = std::move(then)] {
                     if (generation == mOffersGeneration) {
                         mUndoOffer = offers->first;
