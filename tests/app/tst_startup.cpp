@@ -125,6 +125,7 @@ private Q_SLOTS:
     void secondStartWithoutPathsBringsTheFirstToTheFront();
     void secondStartAlone_data();
     void secondStartAlone();
+    void runUndoneAfterTheNextStart_data();
     void runUndoneAfterTheNextStart();
 
 private:
@@ -586,25 +587,42 @@ void TestStartup::secondStartAlone()
         QVERIFY(!first.Contains(QStringLiteral("list-end"), 0));
 }
 
+void TestStartup::runUndoneAfterTheNextStart_data()
+{
+    QTest::addColumn<int>("fonts");
+    QTest::addColumn<bool>("closedMidway");
+    QTest::newRow("run to its end") << 2 << false;
+    // Enough fonts that the window closes while they move: the run ends
+    // after the font in hand, and what it moved is undone in the next start.
+    QTest::newRow("closed during the run") << 1500 << true;
+}
+
 // A run made in one start is offered by Edit > Undo in the next, and put
 // back by it: the journal outlives the program.
 void TestStartup::runUndoneAfterTheNextStart()
 {
+    QFETCH(int, fonts);
+    QFETCH(bool, closedMidway);
     const QString program = install(QStringLiteral("familyfiler"), true);
     QVERIFY(!program.isEmpty());
-    const QString fonts = mRoot->filePath("fonts");
-    QVERIFY(QDir().mkpath(fonts));
-    QVERIFY(QFile::copy(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"), fonts + "/a.ttf"));
-    QVERIFY(QFile::copy(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf"), fonts + "/b.ttf"));
+    const QDir folder(mRoot->filePath("fonts"));
+    QVERIFY(QDir().mkpath(folder.path()));
+    for (int i = 0; i < fonts; ++i)
+        QVERIFY(QFile::copy(QStringLiteral(FF_FIXTURES_DIR "/latin.ttf"),
+                            folder.filePath(QStringLiteral("f%1.ttf").arg(i, 4, 10, QLatin1Char('0')))));
     const auto files = [&] {
         QStringList found;
-        QDirIterator it(fonts, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        QDirIterator it(folder.path(), QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
         while (it.hasNext())
-            found << QDir(fonts).relativeFilePath(it.next());
+            found << folder.relativeFilePath(it.next());
         found.sort();
         return found;
     };
+    const auto filed = [&] {
+        return int(QDir(folder.filePath("Latin Sans")).entryList(QDir::Files).size());
+    };
     const QStringList before = files();
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
     QProcessEnvironment env = environment(QStringLiteral("C.UTF-8"));
     env.insert(QStringLiteral("FF_DRIVER_STAY"), QStringLiteral("1"));
 
@@ -612,29 +630,39 @@ void TestStartup::runUndoneAfterTheNextStart()
         Staying first;
         first.process.setProcessEnvironment(env);
         first.process.setWorkingDirectory(mRoot->path());
-        first.process.start(program, {fonts});
-        QVERIFY(first.WaitFor(QStringLiteral("ready: familyfiler")) >= 0);
-        QVERIFY2(first.WaitFor(QStringLiteral("status: 2 fonts: 2 to file")) >= 0,
-                 qPrintable(first.lines.join(QLatin1Char('\n'))));
+        first.process.start(program, {folder.path()});
+        const QString count = english.toString(fonts);
+        QVERIFY2(first.WaitFor(QStringLiteral("status: %1 fonts: %1 to file").arg(count)) >= 0,
+                 qPrintable(first.lines.join(QLatin1Char('\n')).right(2000)));
         QVERIFY(first.WaitFor(QStringLiteral("undo-item: &Undo (disabled)")) >= 0);
         first.Send("run");
-        QVERIFY2(first.WaitFor(QStringLiteral("status: Completed: 2 filed")) >= 0,
-                 qPrintable(first.lines.join(QLatin1Char('\n'))));
-        first.Send("close");
+        if (closedMidway) {
+            QTRY_VERIFY_WITH_TIMEOUT(filed() > 0, 30000);
+            first.Send("close");
+        } else {
+            QVERIFY(first.WaitFor(QStringLiteral("status: Completed: %1 filed").arg(count)) >= 0);
+            first.Send("close");
+        }
         QVERIFY(first.WaitFor(QStringLiteral("exit: 0")) >= 0);
         QVERIFY(first.process.waitForFinished(10000));
     }
-    QCOMPARE(files(), (QStringList{"DejaVu Sans", "DejaVu Sans/a.ttf", "DejaVu Serif", "DejaVu Serif/b.ttf"}));
+    const int moved = filed();
+    QVERIFY(moved > 0);
+    if (!closedMidway)
+        QCOMPARE(moved, fonts);
+    QCOMPARE(files().size(), fonts + 1); // and the family folder
 
     Staying second;
     second.process.setProcessEnvironment(env);
     second.process.setWorkingDirectory(mRoot->path());
     second.process.start(program, QStringList());
     QVERIFY(second.WaitFor(QStringLiteral("ready: familyfiler")) >= 0);
-    QVERIFY2(second.WaitFor(QStringLiteral("undo-item: &Undo Filing of 2 Fonts")) >= 0,
+    const QString caption = moved == 1 ? QStringLiteral("&Undo Filing of 1 Font")
+                                       : QStringLiteral("&Undo Filing of %1 Fonts").arg(english.toString(moved));
+    QVERIFY2(second.WaitFor(QStringLiteral("undo-item: ") + caption) >= 0,
              qPrintable(second.lines.join(QLatin1Char('\n'))));
     second.Send("undo");
-    QVERIFY2(second.WaitFor(QStringLiteral("status: Undone: 2 put back")) >= 0,
+    QVERIFY2(second.WaitFor(QStringLiteral("status: Undone: %1 put back").arg(english.toString(moved))) >= 0,
              qPrintable(second.lines.join(QLatin1Char('\n'))));
     QCOMPARE(files(), before);
     QVERIFY(second.WaitFor(QStringLiteral("undo-item: &Undo (disabled)")) >= 0);
