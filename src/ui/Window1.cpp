@@ -491,10 +491,11 @@ void Window1::EnableMenuItems()
         item->setText(Responder::TargetForAction(kDelete) == this ? LocalizedMenu::kRemoveFromList()
                                                                    : LocalizedMenu::kDelete());
     // Undo and Redo say what they would do when the window takes them.
+    const bool undoHere = Responder::TargetForAction(kUndo) == this;
     if (QAction *item = MenuItem("EditUndo"))
-        item->setText(Vocabulary::MenuCaption(true, Responder::TargetForAction(kUndo) == this ? mSession->UndoFonts() : 0));
+        item->setText(Vocabulary::MenuCaption(true, undoHere ? mSession->UndoFonts() : 0));
     if (QAction *item = MenuItem("EditRedo"))
-        item->setText(Vocabulary::MenuCaption(false, Responder::TargetForAction(kRedo) == this ? mSession->RedoFonts() : 0));
+        item->setText(Vocabulary::MenuCaption(false, undoHere ? mSession->RedoFonts() : 0));
     mRowShow->setEnabled(revealable);
     mRowRemove->setEnabled(CanRemoveSelectedRows());
     mRowCopy->setEnabled(ListBox1->SelectedRow() >= 0);
