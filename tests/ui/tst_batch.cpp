@@ -268,9 +268,17 @@ void TestBatch::undoAndRedoFromTheEditMenu()
     QVERIFY(ended.wait(30000));
     const QStringList filed = filesUnder();
     QCOMPARE(caption("EditUndo"), QString::fromUtf8(kUndoThree));
+    // While fonts move back, Run is Stop, as during a run.
+    QStringList button;
+    connect(mWindow->Session(), &FilingSession::StateChanged, this, [&](FilingSession::State state) {
+        if (state == FilingSession::State::Undoing)
+            button << mWindow->PushButtonRun->text() + (mWindow->PushButtonRun->isEnabled() ? "" : " (disabled)");
+    });
     QSignalSpy moved(mWindow->Session(), &FilingSession::MovesEnded);
     QVERIFY(choose("EditUndo"));
     QVERIFY(moved.wait(10000));
+    QCOMPARE(button, QStringList{QString::fromUtf8(kStop)});
+    QCOMPARE(mWindow->PushButtonRun->text(), QString::fromUtf8(kRun));
     QCOMPARE(filesUnder(), names);
     QCOMPARE(mWindow->Label1->text(), QString::fromUtf8(kUndone));
     QVERIFY(!choose("EditUndo"));
