@@ -165,6 +165,31 @@
         <translation>元に戻せませんでした: 元の場所に別のファイルがあります</translation>
     </message>
     <message>
+        <source>kNotPutBackBecause</source>
+        <extracomment>English: Could not be put back: %1</extracomment>
+        <translation>元に戻せませんでした: %1</translation>
+    </message>
+    <message>
+        <source>kCauseJournal</source>
+        <extracomment>English: journal could not be written</extracomment>
+        <translation>記録を書き込めませんでした</translation>
+    </message>
+    <message>
+        <source>kPuttingBack</source>
+        <extracomment>English: Putting back %1 of %2</extracomment>
+        <translation>%2 個中 %1 個を元に戻しています</translation>
+    </message>
+    <message>
+        <source>kFilingAgain</source>
+        <extracomment>English: Filing again %1 of %2</extracomment>
+        <translation>%2 個中 %1 個をもう一度整理しています</translation>
+    </message>
+    <message>
+        <source>kJournalUnusable</source>
+        <extracomment>English: Nothing was changed: the run's journal could not be used</extracomment>
+        <translation>何も変更していません: 実行の記録を使えませんでした</translation>
+    </message>
+    <message>
         <source>kUndone</source>
         <extracomment>English: Undone</extracomment>
         <translation>取り消し</translation>
@@ -376,6 +401,26 @@
         <source>kRedo</source>
         <extracomment>English: &amp;Redo</extracomment>
         <translation>やり直す(&amp;R)</translation>
+    </message>
+    <message>
+        <source>kUndoFiling</source>
+        <extracomment>English: &amp;Undo Filing of %1 Fonts</extracomment>
+        <translation>%1 個のフォントの整理を取り消す(&amp;U)</translation>
+    </message>
+    <message>
+        <source>kUndoFilingOne</source>
+        <extracomment>English: &amp;Undo Filing of 1 Font</extracomment>
+        <translation>1 個のフォントの整理を取り消す(&amp;U)</translation>
+    </message>
+    <message>
+        <source>kRedoFiling</source>
+        <extracomment>English: &amp;Redo Filing of %1 Fonts</extracomment>
+        <translation>%1 個のフォントの整理をやり直す(&amp;R)</translation>
+    </message>
+    <message>
+        <source>kRedoFilingOne</source>
+        <extracomment>English: &amp;Redo Filing of 1 Font</extracomment>
+        <translation>1 個のフォントの整理をやり直す(&amp;R)</translation>
     </message>
     <message>
         <source>kAbout</source>

@@ -165,6 +165,31 @@
         <translation>되돌리지 못함: 원래 자리에 다른 항목이 있음</translation>
     </message>
     <message>
+        <source>kNotPutBackBecause</source>
+        <extracomment>English: Could not be put back: %1</extracomment>
+        <translation>되돌리지 못함: %1</translation>
+    </message>
+    <message>
+        <source>kCauseJournal</source>
+        <extracomment>English: journal could not be written</extracomment>
+        <translation>기록을 쓸 수 없음</translation>
+    </message>
+    <message>
+        <source>kPuttingBack</source>
+        <extracomment>English: Putting back %1 of %2</extracomment>
+        <translation>%2개 중 %1개 되돌리는 중</translation>
+    </message>
+    <message>
+        <source>kFilingAgain</source>
+        <extracomment>English: Filing again %1 of %2</extracomment>
+        <translation>%2개 중 %1개 다시 정리하는 중</translation>
+    </message>
+    <message>
+        <source>kJournalUnusable</source>
+        <extracomment>English: Nothing was changed: the run's journal could not be used</extracomment>
+        <translation>변경 없음: 이 정리의 기록을 사용할 수 없음</translation>
+    </message>
+    <message>
         <source>kUndone</source>
         <extracomment>English: Undone</extracomment>
         <translation>실행 취소됨</translation>
@@ -376,6 +401,26 @@
         <source>kRedo</source>
         <extracomment>English: &amp;Redo</extracomment>
         <translation>다시 실행(&amp;R)</translation>
+    </message>
+    <message>
+        <source>kUndoFiling</source>
+        <extracomment>English: &amp;Undo Filing of %1 Fonts</extracomment>
+        <translation>글꼴 %1개 정리 실행 취소(&amp;U)</translation>
+    </message>
+    <message>
+        <source>kUndoFilingOne</source>
+        <extracomment>English: &amp;Undo Filing of 1 Font</extracomment>
+        <translation>글꼴 1개 정리 실행 취소(&amp;U)</translation>
+    </message>
+    <message>
+        <source>kRedoFiling</source>
+        <extracomment>English: &amp;Redo Filing of %1 Fonts</extracomment>
+        <translation>글꼴 %1개 정리 다시 실행(&amp;R)</translation>
+    </message>
+    <message>
+        <source>kRedoFilingOne</source>
+        <extracomment>English: &amp;Redo Filing of 1 Font</extracomment>
+        <translation>글꼴 1개 정리 다시 실행(&amp;R)</translation>
     </message>
     <message>
         <source>kAbout</source>

@@ -165,6 +165,31 @@
         <translation>無法還原：原位置已有其他項目</translation>
     </message>
     <message>
+        <source>kNotPutBackBecause</source>
+        <extracomment>English: Could not be put back: %1</extracomment>
+        <translation>無法還原：%1</translation>
+    </message>
+    <message>
+        <source>kCauseJournal</source>
+        <extracomment>English: journal could not be written</extracomment>
+        <translation>無法寫入記錄</translation>
+    </message>
+    <message>
+        <source>kPuttingBack</source>
+        <extracomment>English: Putting back %1 of %2</extracomment>
+        <translation>正在還原 %1 / %2</translation>
+    </message>
+    <message>
+        <source>kFilingAgain</source>
+        <extracomment>English: Filing again %1 of %2</extracomment>
+        <translation>正在重新整理 %1 / %2</translation>
+    </message>
+    <message>
+        <source>kJournalUnusable</source>
+        <extracomment>English: Nothing was changed: the run's journal could not be used</extracomment>
+        <translation>未做任何變更：無法使用此次整理的記錄</translation>
+    </message>
+    <message>
         <source>kUndone</source>
         <extracomment>English: Undone</extracomment>
         <translation>已復原</translation>
@@ -376,6 +401,26 @@
         <source>kRedo</source>
         <extracomment>English: &amp;Redo</extracomment>
         <translation>重做(&amp;R)</translation>
+    </message>
+    <message>
+        <source>kUndoFiling</source>
+        <extracomment>English: &amp;Undo Filing of %1 Fonts</extracomment>
+        <translation>復原整理 %1 個字型(&amp;U)</translation>
+    </message>
+    <message>
+        <source>kUndoFilingOne</source>
+        <extracomment>English: &amp;Undo Filing of 1 Font</extracomment>
+        <translation>復原整理 1 個字型(&amp;U)</translation>
+    </message>
+    <message>
+        <source>kRedoFiling</source>
+        <extracomment>English: &amp;Redo Filing of %1 Fonts</extracomment>
+        <translation>重做整理 %1 個字型(&amp;R)</translation>
+    </message>
+    <message>
+        <source>kRedoFilingOne</source>
+        <extracomment>English: &amp;Redo Filing of 1 Font</extracomment>
+        <translation>重做整理 1 個字型(&amp;R)</translation>
     </message>
     <message>
         <source>kAbout</source>

@@ -26,6 +26,23 @@ Engine::~Engine()
 
 bool Engine::start(const QList<QByteArray> &paths, Mode mode, std::shared_ptr<Journal> journal)
 {
+    const Batch batch(mSpot, mLimits);
+    if (mode == Mode::Plan)
+        journal.reset();
+    return start([batch, paths, mode, journal](const std::function<void(int)> &begin,
+                                               const std::function<void(const Outcome &)> &onOutcome,
+                                               const std::atomic_bool *stop) {
+        begin(int(paths.size()));
+        const Summary summary = batch.Run(
+            paths, mode, [&](int, const Outcome &outcome) { onOutcome(outcome); }, stop, journal.get());
+        if (journal)
+            journal->End(summary.stopped);
+        return summary;
+    });
+}
+
+bool Engine::start(Work work)
+{
     if (isRunning())
         return false;
     if (mThread) {
@@ -46,16 +63,13 @@ bool Engine::start(const QList<QByteArray> &paths, Mode mode, std::shared_ptr<Jo
             },
             Qt::QueuedConnection);
     };
-    const Batch batch(mSpot, mLimits);
-    if (mode == Mode::Plan)
-        journal.reset();
-    mThread = QThread::create([this, deliver, batch, paths, mode, journal] {
-        const int total = int(paths.size());
-        QElapsedTimer sinceFlush;
-        sinceFlush.start();
-        QList<Outcome> pending;
+    mThread = QThread::create([this, deliver, work = std::move(work)] {
+        int total = 0;
         int first = 0;
         int done = 0;
+        QList<Outcome> pending;
+        QElapsedTimer sinceFlush;
+        sinceFlush.start();
         // Outcomes go out in groups a few times a frame, so that thousands of
         // fonts never flood the receiver's event loop.
         auto flush = [&] {
@@ -66,18 +80,18 @@ bool Engine::start(const QList<QByteArray> &paths, Mode mode, std::shared_ptr<Jo
             deliver([this, done, total] { Q_EMIT progress(done, total); });
             sinceFlush.restart();
         };
-        deliver([this, total] { Q_EMIT progress(0, total); });
-        const Summary summary = batch.Run(
-            paths, mode,
-            [&](int, const Outcome &outcome) {
+        const Summary summary = work(
+            [&](int fonts) {
+                total = fonts;
+                deliver([this, total] { Q_EMIT progress(0, total); });
+            },
+            [&](const Outcome &outcome) {
                 pending.append(outcome);
                 ++done;
                 if (sinceFlush.elapsed() >= 30)
                     flush();
             },
-            &mStop, journal.get());
-        if (journal)
-            journal->End(summary.stopped);
+            &mStop);
         flush();
         deliver([this, summary] {
             // Not running any more as far as the receiver of `finished` can

@@ -8,6 +8,7 @@
 #include <QObject>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class QThread;
@@ -29,6 +30,15 @@ public:
     // (not a plan) records its moves in `journal`, when given, and ends it
     // when the run ends, stopped or not.
     bool start(const QList<QByteArray> &paths, Mode mode, std::shared_ptr<Journal> journal = {});
+
+    // Any work on fonts (a run, an undo): it first tells how many fonts it
+    // will come to (`begin`), then each one's outcome in order, and stops
+    // between fonts once `stop` is set. It runs on the engine's thread and is
+    // told as a run is: outcomes, progress, finished.
+    using Work = std::function<Summary(const std::function<void(int total)> &begin,
+                                       const std::function<void(const Outcome &)> &onOutcome,
+                                       const std::atomic_bool *stop)>;
+    bool start(Work work);
     // Thread-safe; the run ends after the font in hand and still tells what
     // it did.
     void stop();

@@ -208,6 +208,7 @@ Outcome FileFont::operator()(const QByteArray &path, const Dump &dump, const Ide
             removeMadeFolder();
             CloseFamilyFolder();
             kept(outcome, Code::MoveFailed);
+            outcome.error = kJournalUnwritten;
             outcome.detail = QStringLiteral("journal could not be written");
             return outcome;
         }

@@ -408,6 +408,16 @@ QList<RecordedRun> Journal::Runs()
     return runs;
 }
 
+QStringList Journal::RunIds()
+{
+    const int folder = openFolder(Folder());
+    if (folder < 0)
+        return {};
+    const QStringList ids = runIds(folder);
+    ::close(folder);
+    return ids;
+}
+
 std::optional<RecordedRun> Journal::Read(const QString &id)
 {
     if (!IsRunId(id))

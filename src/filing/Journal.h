@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -107,6 +108,8 @@ public:
 
     // Runs in the journal, the newest first; `running` is set for each.
     static QList<RecordedRun> Runs();
+    // The runs' ids, the newest first, for reading only as many as needed.
+    static QStringList RunIds();
     static std::optional<RecordedRun> Read(const QString &id);
 
     // A new run's journal. Nothing is written until its first move.

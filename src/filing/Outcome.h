@@ -52,6 +52,10 @@ inline bool IsSuccess(Code code)
     return code == Code::Filed || code == Code::AlreadyFiled || code == Code::PutBack;
 }
 
+// Not an errno: a move refused because its journal record could not be
+// written (so that it could never be undone).
+constexpr int kJournalUnwritten = -1;
+
 struct Outcome
 {
     Code code = Code::Gone;
@@ -59,7 +63,7 @@ struct Outcome
     QByteArray newPath; // filed: where it is now (planned: would be); already filed: where it is
     QString family;     // the decoded family name, once one was chosen
     QString detail;     // the cause in words, when the code alone does not say it
-    int error = 0;      // folder-failed, move-failed: the errno behind it (a plan's: foreseen)
+    int error = 0;      // folder-failed, move-failed: the errno behind it (a plan's: foreseen), or kJournalUnwritten
     bool createdFolder = false; // this run made the family folder
     bool planned = false;       // a dry run: nothing was changed
     Identity file;       // the font as checked before its move

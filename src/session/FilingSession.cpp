@@ -2,31 +2,26 @@
 #include "FilingSession.h"
 
 #include "Listing.h"
-#include "UndoFiling.h"
 #include "Vocabulary.h"
 
 #include "Engine.h"
 #include "FontPaths.h"
 #include "Journal.h"
+#include "UndoRun.h"
 
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QThread>
-#include <QTimer>
-#include <QUndoStack>
 #include <QUrl>
 
 #include <algorithm>
-#include <atomic>
-#include <utility>
+#include <vector>
 
 namespace {
 
 // Rows shown before a big drop is sorted: more than a screenful.
 constexpr int kFirstRows = 100;
-// Undo and Redo move fonts in slices of this many, telling their progress between.
-constexpr int kMovesPerSlice = 256;
-constexpr int kMovesProgressMs = 100;
 
 // A thread that deletes itself once it has ended; `ended` runs then, on
 // `context`'s thread, unless `context` is gone.
@@ -39,15 +34,90 @@ QThread *startThread(std::function<void()> work, QObject *context, std::function
     return thread;
 }
 
+int putBackCount(const Filing::RecordedRun &run)
+{
+    return int(std::count_if(run.moves.cbegin(), run.moves.cend(), [](const Filing::RecordedMove &move) {
+        return move.state == Filing::RecordedMove::State::PutBack;
+    }));
+}
+
+bool redoable(const Filing::RecordedRun &run)
+{
+    return run.undone && !run.running && putBackCount(run) > 0;
+}
+
+// The journal's runs, the newest first, as far back as Undo's offer: the
+// newest window run still in effect, and the runs joined to it. A journal of
+// many long runs is not read whole after every run.
+QList<Filing::RecordedRun> newestRuns(const QStringList &joined)
+{
+    QList<Filing::RecordedRun> runs;
+    QSet<QString> wanted(joined.cbegin(), joined.cend());
+    bool found = false;
+    const QStringList ids = Filing::Journal::RunIds();
+    for (const QString &id : ids) {
+        if (found && wanted.isEmpty())
+            break;
+        std::optional<Filing::RecordedRun> run = Filing::Journal::Read(id);
+        if (!run)
+            continue;
+        wanted.remove(id);
+        found = found
+                || (run->by == Filing::OriginName(Filing::Origin::Window) && !run->running && run->undoable());
+        runs << std::move(*run);
+    }
+    return runs;
+}
+
+// Undoes or redoes the runs one after the other, as one piece of work for the engine.
+Filing::Summary moveRuns(const QStringList &ids, bool back, std::atomic_bool &failed,
+                         const std::function<void(int)> &begin,
+                         const std::function<void(const Filing::Outcome &)> &onOutcome,
+                         const std::atomic_bool *stop)
+{
+    // Each run's journal is opened and read here, off the window's thread.
+    std::vector<std::unique_ptr<Filing::UndoRun>> runs;
+    int total = 0;
+    for (const QString &id : ids) {
+        auto run = std::make_unique<Filing::UndoRun>(
+            id, back ? Filing::UndoRun::Direction::Undo : Filing::UndoRun::Direction::Redo,
+            Filing::Mode::File, Filing::Origin::Window);
+        if (run->status() == Filing::UndoRun::Status::Ready)
+            total += run->total();
+        else if (run->status() == Filing::UndoRun::Status::Failed || run->status() == Filing::UndoRun::Status::Busy)
+            failed = true;
+        runs.push_back(std::move(run));
+    }
+    begin(total);
+    Filing::Summary all;
+    all.total = total;
+    for (const auto &run : runs) {
+        if (run->status() != Filing::UndoRun::Status::Ready)
+            continue;
+        if (stop->load()) {
+            all.stopped = true;
+            break;
+        }
+        const Filing::Summary one = run->Run([&](int, const Filing::Outcome &outcome) { onOutcome(outcome); }, stop);
+        if (run->status() == Filing::UndoRun::Status::Failed)
+            failed = true;
+        for (size_t code = 0; code < one.counts.size(); ++code)
+            all.counts[code] += one.counts[code];
+        all.done += one.done;
+        if (one.stopped) {
+            all.stopped = true;
+            break;
+        }
+    }
+    return all;
+}
+
 } // namespace
 
-FilingSession::FilingSession(const QString &spot, QObject *parent)
-    : QObject(parent), mSpot(spot), mHistory(new QUndoStack(this))
+FilingSession::FilingSession(const QString &spot, QObject *parent) : QObject(parent), mSpot(spot)
 {
-    // Only the last run can be undone (a run that went on after a stop is part of it).
-    mHistory->setUndoLimit(1);
-    mMovesProgress = new QTimer(this);
-    mMovesProgress->setInterval(kMovesProgressMs);
+    // Runs of earlier starts can be undone as well.
+    ReadOffers();
 }
 
 FilingSession::~FilingSession()
@@ -74,12 +144,85 @@ bool FilingSession::CanRun() const
 
 bool FilingSession::CanUndo() const
 {
-    return !mShutDown && mState == State::Idle && mHistory->canUndo();
+    return !mShutDown && mState == State::Idle && !mUndoOffer.ids.isEmpty();
 }
 
 bool FilingSession::CanRedo() const
 {
-    return !mShutDown && mState == State::Idle && mHistory->canRedo();
+    return !mShutDown && mState == State::Idle && !mRedoOffer.ids.isEmpty();
+}
+
+std::pair<FilingSession::Offer, FilingSession::Offer> FilingSession::Offers(const QList<Filing::RecordedRun> &runs,
+                                                                            const QStringList &joined)
+{
+    QList<const Filing::RecordedRun *> window; // the newest first
+    QHash<QString, const Filing::RecordedRun *> byId;
+    for (const Filing::RecordedRun &run : runs) {
+        if (run.by != Filing::OriginName(Filing::Origin::Window))
+            continue;
+        window << &run;
+        byId.insert(run.id, &run);
+    }
+    // Undo: the newest run still in effect. Redo: the run undone last, which
+    // is the oldest of the undone runs above it.
+    const Filing::RecordedRun *undo = nullptr;
+    const Filing::RecordedRun *redo = nullptr;
+    for (const Filing::RecordedRun *run : std::as_const(window)) {
+        if (run->running)
+            continue;
+        if (run->undoable()) {
+            undo = run;
+            break;
+        }
+        if (redoable(*run))
+            redo = run;
+    }
+    Offer undoOffer;
+    if (undo) {
+        undoOffer.ids << undo->id;
+        if (!joined.isEmpty() && joined.first() == undo->id) {
+            for (qsizetype i = 1; i < joined.size(); ++i) {
+                const Filing::RecordedRun *run = byId.value(joined.at(i));
+                if (run && !run->running && run->undoable())
+                    undoOffer.ids << run->id;
+            }
+        }
+        for (const QString &id : std::as_const(undoOffer.ids))
+            undoOffer.fonts += byId.value(id)->inEffect();
+    }
+    Offer redoOffer;
+    if (redo) {
+        if (joined.contains(redo->id)) {
+            for (qsizetype i = joined.size() - 1; i >= 0; --i) {
+                const Filing::RecordedRun *run = byId.value(joined.at(i));
+                if (run && redoable(*run))
+                    redoOffer.ids << run->id;
+            }
+        } else {
+            redoOffer.ids << redo->id;
+        }
+        for (const QString &id : std::as_const(redoOffer.ids))
+            redoOffer.fonts += putBackCount(*byId.value(id));
+    }
+    return {undoOffer, redoOffer};
+}
+
+void FilingSession::ReadOffers(std::function<void()> then)
+{
+    const int generation = ++mOffersGeneration;
+    auto offers = std::make_shared<std::pair<Offer, Offer>>();
+    ++mWorkers;
+    startThread([offers, joined = mJoined] { *offers = Offers(newestRuns(joined), joined); }, this,
+                [this, offers, generation, then = std::move(then)] {
+                    if (generation == mOffersGeneration) {
+                        mUndoOffer = offers->first;
+                        mRedoOffer = offers->second;
+                        Q_EMIT OffersChanged();
+                    }
+                    if (then)
+                        then();
+                    WorkerEnded();
+                });
 }
 
 void FilingSession::List(const QList<QByteArray> &paths)
@@ -101,8 +244,7 @@ void FilingSession::StartListing(std::function<Listing::Rows(const Listing::Firs
     if (mShutDown || IsBusy())
         return;
     DropEngine();
-    // Runs can be undone only while their rows are listed.
-    mHistory->clear();
+    // A run of the new list does not go on from one of the old.
     mContinuable = false;
     mListing = true;
     const int generation = ++mListingGeneration;
@@ -175,12 +317,11 @@ QList<QByteArray> FilingSession::Paths() const
     return paths;
 }
 
-Filing::Engine *FilingSession::StartEngine(bool plan)
+Filing::Engine *FilingSession::NewEngine()
 {
     auto *engine = new Filing::Engine(mSpot);
     engine->setLimits(mLimits);
     mEngine = engine;
-    connect(engine, &Filing::Engine::outcomes, this, &FilingSession::Outcomes);
     connect(engine, &Filing::Engine::progress, this, &FilingSession::EngineProgress);
     // A stopped engine still tells when it has ended; only then does it go.
     connect(engine, &Filing::Engine::finished, engine, &QObject::deleteLater);
@@ -192,14 +333,21 @@ Filing::Engine *FilingSession::StartEngine(bool plan)
         WorkerEnded();
     });
     ++mWorkers;
+    return engine;
+}
+
+Filing::Engine *FilingSession::StartEngine(bool plan)
+{
+    Filing::Engine *engine = NewEngine();
+    connect(engine, &Filing::Engine::outcomes, this, &FilingSession::Outcomes);
     SetProgress(0, RowCount());
     if (plan) {
         engine->start(Paths(), Filing::Mode::Plan);
     } else {
         // Every run is journaled, so it can be undone after the window is gone.
         const QList<QByteArray> folders{mCommonFolder};
-        engine->start(Paths(), Filing::Mode::File,
-                      std::make_shared<Filing::Journal>(Filing::Origin::Window, folders));
+        mRunJournal = std::make_shared<Filing::Journal>(Filing::Origin::Window, folders);
+        engine->start(Paths(), Filing::Mode::File, mRunJournal);
     }
     return engine;
 }
@@ -211,6 +359,8 @@ void FilingSession::DropEngine()
         return;
     disconnect(mEngine, &Filing::Engine::outcomes, this, nullptr);
     disconnect(mEngine, &Filing::Engine::progress, this, nullptr);
+    // Its journal is its own to end.
+    mRunJournal.reset();
     mEngine->stop();
     mEngine = nullptr;
     mPlanning = false;
@@ -246,11 +396,9 @@ void FilingSession::Outcomes(int first, const QList<Filing::Outcome> &outcomes)
         // What a plan would now say: a filed font is in its family folder.
         row.plan = outcome.code == Filing::Code::Filed ? Filing::Code::AlreadyFiled : outcome.code;
         row.planned = true;
-        if (outcome.code == Filing::Code::Filed) {
-            mRunMoves.append({outcome.path, outcome.newPath, outcome.createdFolder});
-            // The row follows its font, so it can be revealed where it now is.
+        // The row follows its font, so it can be revealed where it now is.
+        if (outcome.code == Filing::Code::Filed)
             row.path = outcome.newPath;
-        }
     }
     if (last >= first)
         Q_EMIT RowsChanged(first, last);
@@ -261,6 +409,8 @@ void FilingSession::EngineProgress(int done, int total)
     SetProgress(done, total);
     if (mState == State::Filing)
         SetStatus(Vocabulary::Progress(done, total), Shown::Count);
+    else if (mState == State::Undoing)
+        SetStatus(Vocabulary::MovesProgress(mBack, done, total), Shown::Count);
     else if (mPlanning && done > 0)
         SetStatus(Vocabulary::PlanSummary(Tally::OfPlan(mRows), false), Shown::Plan);
 }
@@ -275,16 +425,33 @@ void FilingSession::EngineFinished(const Filing::Summary &summary)
         Q_EMIT PlanEnded(tally);
         return;
     }
+    if (mState == State::Undoing)
+        MovesFinished(summary);
+    else
+        RunFinished(summary);
+}
+
+void FilingSession::RunFinished(const Filing::Summary &summary)
+{
     const Tally tally = Tally::OfRun(mRows);
     SetStatus(Vocabulary::RunSummary(tally, summary.stopped), Shown::Run);
-    // A run that moved nothing leaves the last one undoable.
-    const bool pushed = !mRunMoves.isEmpty();
-    if (pushed)
-        mHistory->push(new UndoFiling(this, std::move(mRunMoves), mContinuable));
-    mRunMoves.clear();
-    mContinuable = summary.stopped && (pushed || mContinuable);
-    SetState(State::Idle);
-    Q_EMIT RunEnded(tally, summary.stopped);
+    // A run that moved nothing leaves the journal as it was, and the last run undoable.
+    const bool moved = summary.count(Filing::Code::Filed) > 0 && mRunJournal;
+    if (moved) {
+        const QString id = mRunJournal->id();
+        if (mContinuable)
+            mJoined.prepend(id);
+        else
+            mJoined = QStringList{id};
+    }
+    mRunJournal.reset();
+    mContinuable = summary.stopped && (moved || mContinuable);
+    const bool stopped = summary.stopped;
+    // Idle once Undo knows what it offers now: this run.
+    ReadOffers([this, tally, stopped] {
+        SetState(State::Idle);
+        Q_EMIT RunEnded(tally, stopped);
+    });
 }
 
 void FilingSession::Run()
@@ -299,7 +466,6 @@ void FilingSession::Run()
         row.notPutBack = false;
     }
     Q_EMIT RowsChanged(0, RowCount() - 1);
-    mRunMoves.clear();
     SetState(State::Filing);
     SetStatus(Vocabulary::Progress(0, RowCount()), Shown::Count);
     StartEngine(false);
@@ -307,7 +473,7 @@ void FilingSession::Run()
 
 void FilingSession::Stop()
 {
-    if (mState == State::Filing && mEngine)
+    if (IsBusy() && mEngine)
         mEngine->stop();
 }
 
@@ -353,120 +519,121 @@ void FilingSession::Remove(QList<int> rows)
 void FilingSession::Undo()
 {
     if (CanUndo())
-        mHistory->undo();
+        StartMoves(true);
 }
 
 void FilingSession::Redo()
 {
     if (CanRedo())
-        mHistory->redo();
+        StartMoves(false);
 }
 
-void FilingSession::MoveRun(std::shared_ptr<QList<Filing::Move>> moves, bool back)
+void FilingSession::StartMoves(bool back)
 {
-    // What the thread works on is its own: a copy of the moves and of the rows' paths.
-    struct Moving
-    {
-        QList<Filing::Move> moves;
-        QList<bool> moved;
-        QList<int> rows;
-        std::atomic_int done{0};
-    };
-    auto moving = std::make_shared<Moving>();
-    moving->moves = *moves;
-    const QList<QByteArray> paths = Paths();
+    const Offer offer = back ? mUndoOffer : mRedoOffer;
+    DropEngine();
+    mBack = back;
+    mMovesShown = false;
     mContinuable = false;
-    SetState(State::Undoing);
-    const int total = int(moving->moves.size());
-    SetProgress(0, total);
-    SetStatus(Vocabulary::Progress(0, total), Shown::Count);
-    connect(mMovesProgress, &QTimer::timeout, this, [this, moving, total] {
-        const int done = moving->done;
-        SetProgress(done, total);
-        SetStatus(Vocabulary::Progress(done, total), Shown::Count);
-    });
-    mMovesProgress->start();
-    ++mWorkers;
-    startThread(
-        [moving, paths, back] {
-            QHash<QByteArray, int> rowOf;
-            rowOf.reserve(paths.size());
-            for (int row = 0; row < paths.size(); ++row)
-                rowOf.insert(paths.at(row), row);
-            const qsizetype n = moving->moves.size();
-            moving->moved.resize(n);
-            moving->rows.reserve(n);
-            // A font Undo could not take back is still where the run put it.
-            for (const Filing::Move &move : std::as_const(moving->moves))
-                moving->rows << rowOf.value(back ? move.to : move.from, rowOf.value(back ? move.from : move.to, -1));
-            // Back: the newest first, so that a folder the run made is empty
-            // again when its first font has gone back. Again: the oldest first.
-            for (qsizetype sliced = 0; sliced < n; sliced += kMovesPerSlice) {
-                const qsizetype length = qMin<qsizetype>(kMovesPerSlice, n - sliced);
-                const qsizetype from = back ? n - sliced - length : sliced;
-                QList<Filing::Move> slice = moving->moves.mid(from, length);
-                const QList<bool> moved = back ? Filing::PutBack(slice) : Filing::MoveAgain(slice);
-                for (qsizetype i = 0; i < length; ++i) {
-                    moving->moved[from + i] = moved.at(i);
-                    moving->moves[from + i] = slice.at(i);
-                }
-                moving->done += int(length);
-            }
-        },
-        this,
-        [this, moving, moves, back] {
-            mMovesProgress->stop();
-            disconnect(mMovesProgress, &QTimer::timeout, this, nullptr);
-            *moves = moving->moves;
-            MovesFinished(moving->moves, moving->moved, moving->rows, back);
-            WorkerEnded();
-        });
-}
-
-void FilingSession::MovesFinished(const QList<Filing::Move> &moves, const QList<bool> &moved,
-                                  const QList<int> &rows, bool back)
-{
-    int done = 0;
-    for (qsizetype i = 0; i < moves.size(); ++i) {
-        if (moved.at(i))
-            ++done;
-        const int index = rows.at(i);
-        if (index < 0 || index >= RowCount())
-            continue;
-        FontRow &row = mRows[index];
-        const Filing::Move &move = moves.at(i);
-        if (back && moved.at(i)) {
-            // Back where it was, the font would go again.
-            row.path = move.from;
-            row.reached = false;
-            row.plan = Filing::Code::Filed;
+    if (!back) {
+        // What Undo could not take back is still filed, as the run left it.
+        for (FontRow &row : mRows) {
+            if (!row.notPutBack)
+                continue;
             row.notPutBack = false;
-        } else if (back) {
-            row.notPutBack = true;
-        } else if (moved.at(i)) {
-            row.path = move.to;
             row.reached = true;
             row.outcome = Filing::Code::Filed;
             row.plan = Filing::Code::AlreadyFiled;
-        } else if (row.notPutBack) {
-            // It never went back: it is still filed.
-            row.notPutBack = false;
-        } else {
-            row.reached = true;
-            row.outcome = Filing::Code::MoveFailed;
-            row.plan = Filing::Code::Filed;
+            row.error = 0;
         }
+        if (!mRows.isEmpty())
+            Q_EMIT RowsChanged(0, RowCount() - 1);
     }
-    if (!mRows.isEmpty())
-        Q_EMIT RowsChanged(0, RowCount() - 1);
-    const int missed = int(moves.size()) - done;
-    SetProgress(done, int(moves.size()));
-    if (back)
-        SetStatus(Vocabulary::UndoSummary(done, missed), Shown::Moves);
-    else
-        SetStatus(Vocabulary::RunSummary(Tally::OfRun(mRows), false), Shown::Run);
-    SetState(State::Idle);
-    Q_EMIT MovesEnded(back, done, missed);
+    // The rows are those of the run, or of another list: a row whose font
+    // moves follows it, the others stay as they are.
+    mRowOfPath.clear();
+    mRowOfPath.reserve(mRows.size());
+    for (int index = 0; index < RowCount(); ++index)
+        mRowOfPath.insert(mRows.at(index).path, index);
+    SetState(State::Undoing);
+    SetProgress(0, offer.fonts);
+    SetStatus(Vocabulary::MovesProgress(back, 0, offer.fonts), Shown::Count);
+    Filing::Engine *engine = NewEngine();
+    connect(engine, &Filing::Engine::outcomes, this,
+            [this](int, const QList<Filing::Outcome> &outcomes) { MovesOutcomes(outcomes); });
+    auto failed = std::make_shared<std::atomic_bool>(false);
+    mMovesFailed = failed;
+    engine->start([ids = offer.ids, back, failed](const std::function<void(int)> &begin,
+                                                  const std::function<void(const Filing::Outcome &)> &onOutcome,
+                                                  const std::atomic_bool *stop) {
+        return moveRuns(ids, back, *failed, begin, onOutcome, stop);
+    });
+}
+
+void FilingSession::MovesOutcomes(const QList<Filing::Outcome> &outcomes)
+{
+    int first = RowCount();
+    int last = -1;
+    for (const Filing::Outcome &outcome : outcomes) {
+        // Where the font was looked for: where the run (Undo: the undo) left it.
+        const int index = mRowOfPath.value(outcome.path, -1);
+        if (index < 0)
+            continue;
+        FontRow &row = mRows[index];
+        if (outcome.code == Filing::Code::PutBack || outcome.code == Filing::Code::Filed) {
+            mRowOfPath.remove(row.path);
+            row.path = outcome.newPath;
+            mRowOfPath.insert(row.path, index);
+            row.error = 0;
+            row.notPutBack = false;
+            row.planned = true;
+            // Back where it was, the font would go again; filed again, it is in place.
+            row.reached = outcome.code == Filing::Code::Filed;
+            row.outcome = Filing::Code::Filed;
+            row.plan = outcome.code == Filing::Code::Filed ? Filing::Code::AlreadyFiled : Filing::Code::Filed;
+        } else {
+            // It stays where it is, and says why.
+            row.notPutBack = mBack;
+            row.reached = true;
+            row.outcome = outcome.code;
+            row.error = outcome.error;
+        }
+        first = qMin(first, index);
+        last = qMax(last, index);
+    }
+    if (last >= first) {
+        mMovesShown = true;
+        Q_EMIT RowsChanged(first, last);
+    }
+}
+
+void FilingSession::MovesFinished(const Filing::Summary &summary)
+{
+    const bool back = mBack;
+    const int moved = summary.count(back ? Filing::Code::PutBack : Filing::Code::Filed);
+    const int missed = summary.done - moved;
+    const int notReached = summary.stopped ? summary.total - summary.done : 0;
+    mRowOfPath.clear();
+    SetProgress(summary.done, summary.total);
+    if (mMovesFailed && *mMovesFailed && summary.done == 0) {
+        SetStatus(Vocabulary::JournalUnusable(), Shown::Moves);
+    } else if (back) {
+        SetStatus(Vocabulary::UndoSummary(moved, missed, notReached), Shown::Moves);
+    } else if (mMovesShown) {
+        SetStatus(Vocabulary::RunSummary(Tally::OfRun(mRows), summary.stopped), Shown::Run);
+    } else {
+        // None of the fonts is listed: the count is the journal's.
+        Tally tally;
+        tally.filed = moved;
+        tally.willStay = missed;
+        tally.notReached = notReached;
+        SetStatus(Vocabulary::RunSummary(tally, summary.stopped), Shown::Run);
+    }
+    mMovesFailed.reset();
+    ReadOffers([this, back, moved, missed] {
+        SetState(State::Idle);
+        Q_EMIT MovesEnded(back, moved, missed);
+    });
 }
 
 void FilingSession::Shutdown()
@@ -474,8 +641,8 @@ void FilingSession::Shutdown()
     mShutDown = true;
     ++mListingGeneration;
     mListing = false;
-    if (mState == State::Filing && mEngine)
-        mEngine->stop(); // its end is still told: the moves it made stay undoable
+    if (IsBusy() && mEngine)
+        mEngine->stop(); // its end is still told, and its journal ended: what it moved stays undoable
     else
         DropEngine();
 }

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "FontRow.h"
-#include "Moves.h"
 #include "SpotBatch.h"
 
 #include <QByteArray>
@@ -12,17 +11,18 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <utility>
 
-class QTimer;
-class QUndoStack;
 class QUrl;
-class UndoFiling;
 
 namespace Filing {
 class Engine;
+class Journal;
 struct Outcome;
+struct RecordedRun;
 struct Summary;
 }
 namespace Listing {
@@ -30,10 +30,13 @@ struct Rows;
 }
 
 // The fonts listed for filing and what is done with them: the rows (each
-// font's path, plan and outcome), the one state the work is in, the undo
-// history of runs, and the status that tells it. The window shows it and hands
+// font's path, plan and outcome), the one state the work is in, what Undo
+// and Redo offer, and the status that tells it. The window shows it and hands
 // it the user's commands; it needs no window. Work on the disk runs on threads
 // of its own; the caller's thread never waits for them.
+//
+// Every run is journaled; Undo and Redo act on the journal's runs, so they
+// outlast the list, a new drop and the program itself.
 class FilingSession : public QObject
 {
     Q_OBJECT
@@ -63,9 +66,12 @@ public:
     void Remove(QList<int> rows);
     // Files every row in list order, each row telling its outcome as it comes.
     void Run();
-    // Ends a run after the font in hand.
+    // Ends a run, an Undo or a Redo after the font in hand.
     void Stop();
+    // Puts back the fonts of the newest run made from a window that is still
+    // in effect (with the runs it went on from after a stop).
     void Undo();
+    // Files again the fonts the last Undo put back, until a new run is made.
     void Redo();
     // Stops a run, drops a plan or a listing, and takes no more commands.
     // WorkEnded() follows once no thread of the session runs any more.
@@ -79,6 +85,9 @@ public:
     bool CanRun() const;
     bool CanUndo() const;
     bool CanRedo() const;
+    // How many fonts Undo would put back, or Redo file again (0: nothing).
+    int UndoFonts() const { return mUndoOffer.fonts; }
+    int RedoFonts() const { return mRedoOffer.fonts; }
     // Whether a thread the session started still runs, one it no longer
     // listens to included.
     bool HasWorkInHand() const { return mWorkers > 0; }
@@ -98,7 +107,6 @@ public:
     QString Status() const { return mStatus; }
     int ProgressDone() const { return mDone; }
     int ProgressTotal() const { return mTotal; }
-    const QUndoStack *History() const { return mHistory; }
 
 Q_SIGNALS:
     // The rows are about to be replaced, then were (a drop's rows are in).
@@ -116,15 +124,24 @@ Q_SIGNALS:
     void RunEnded(const Tally &tally, bool stopped);
     // Undo (back) or Redo moved `moved` fonts; `missed` could not move.
     void MovesEnded(bool back, int moved, int missed);
+    // What Undo or Redo offers has changed.
+    void OffersChanged();
     void WorkEnded();
 
-private:
-    friend class UndoFiling;
-    // Moves the fonts of a run back (or forward again) off this thread; the
-    // rows and the status follow when it is done. What the moving learns is
-    // written back into `moves`.
-    void MoveRun(std::shared_ptr<QList<Filing::Move>> moves, bool back);
+public:
+    // The runs Undo or Redo acts on, in the order it takes them, and their fonts.
+    struct Offer
+    {
+        QStringList ids;
+        int fonts = 0;
+    };
+    // Undo's and Redo's offers among `runs` (the journal's, the newest first):
+    // only runs made from a window count. `joined` are runs of one list that
+    // went on after a stop, the newest first: they are undone and redone as one.
+    static std::pair<Offer, Offer> Offers(const QList<Filing::RecordedRun> &runs,
+                                          const QStringList &joined);
 
+private:
     enum class Shown { Nothing, Count, Plan, Run, Moves };
 
     void StartListing(std::function<Listing::Rows(const std::function<void(Listing::Rows &&)> &)> make);
@@ -132,13 +149,19 @@ private:
     void ShowRows(Listing::Rows &&made);
     void Listed(Listing::Rows &&made);
     void StartPlan();
+    Filing::Engine *NewEngine();
     Filing::Engine *StartEngine(bool plan);
     void DropEngine();
     void Outcomes(int first, const QList<Filing::Outcome> &outcomes);
     void EngineProgress(int done, int total);
     void EngineFinished(const Filing::Summary &summary);
-    void MovesFinished(const QList<Filing::Move> &moves, const QList<bool> &moved,
-                       const QList<int> &rows, bool back);
+    void RunFinished(const Filing::Summary &summary);
+    void StartMoves(bool back);
+    void MovesOutcomes(const QList<Filing::Outcome> &outcomes);
+    void MovesFinished(const Filing::Summary &summary);
+    // Reads what Undo and Redo offer from the journal off this thread; `then`
+    // follows once they are known.
+    void ReadOffers(std::function<void()> then = {});
     void SetState(State state);
     void SetStatus(const QString &text, Shown shown);
     void SetProgress(int done, int total);
@@ -165,10 +188,17 @@ private:
     int mListingGeneration = 0;
     bool mListing = false;
     int mWorkers = 0;
-    QUndoStack *mHistory = nullptr;
-    QList<Filing::Move> mRunMoves;
-    // The command on top of the history is a stopped run's: a run after it
-    // goes on with the same work.
+    std::shared_ptr<Filing::Journal> mRunJournal; // the run's, while it runs
+    // The last run of this list stopped: a run after it goes on with the same work.
     bool mContinuable = false;
-    QTimer *mMovesProgress = nullptr;
+    QStringList mJoined; // runs that went on from one another, the newest first
+    Offer mUndoOffer;
+    Offer mRedoOffer;
+    int mOffersGeneration = 0;
+    // Undo or Redo in hand: which, the rows by path, whether any row was
+    // among its fonts, and whether a run's journal could not be used.
+    bool mBack = false;
+    QHash<QByteArray, int> mRowOfPath;
+    bool mMovesShown = false;
+    std::shared_ptr<std::atomic_bool> mMovesFailed;
 };

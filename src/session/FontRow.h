@@ -16,10 +16,10 @@ struct FontRow
     int family = -1; // its family's name, an index into the session's names; -1: none known
     Filing::Code plan = Filing::Code::Gone;    // what a run would do now, once `planned`
     Filing::Code outcome = Filing::Code::Gone; // what the last run did, once `reached`
-    int error = 0; // the errno behind the code (folder-failed, move-failed), for its words
+    int error = 0; // the errno behind the code (folder-failed, move-failed), or Filing::kJournalUnwritten
     bool planned = false;
     bool reached = false;    // the last run (or Redo) came to this font
-    bool notPutBack = false; // Undo found something in the way of this font
+    bool notPutBack = false; // Undo could not take this font back; `outcome` says why
 };
 
 // Where a row stands, in the one vocabulary of the plan, the run and Undo.

@@ -27,6 +27,22 @@ QString summary(const QString &title, const QList<std::pair<QString, int>> &part
     return title + QStringLiteral(": ") + said.join(Localized::kCountSeparator());
 }
 
+// The reason, and what caused it when something did.
+QString because(Filing::Code code, int error)
+{
+    if (error == Filing::kJournalUnwritten)
+        return Localized::kWithCause().arg(Reason(code), Localized::kCauseJournal());
+    return Localized::WithCause(Reason(code), error);
+}
+
+// Something at the font's old place is the common case, and has its own words.
+QString notPutBack(Filing::Code code)
+{
+    const QString reason = Reason(code);
+    return code == Filing::Code::Exists || reason.isEmpty() ? Localized::kNotPutBack()
+                                                            : Localized::kNotPutBackBecause().arg(reason);
+}
+
 } // namespace
 
 QString Reason(Filing::Code code)
@@ -74,9 +90,9 @@ QString Note(Fate fate, Filing::Code code, const QString &family, int error)
     case Fate::AlreadyInPlace:
         return Localized::kAlreadyIn().arg(family);
     case Fate::WillStay:
-        return Localized::WithCause(Reason(code), error);
+        return because(code, error);
     case Fate::NotPutBack:
-        return Localized::kNotPutBack();
+        return notPutBack(code);
     }
     return {};
 }
@@ -94,9 +110,9 @@ QString Description(Fate fate, Filing::Code code, const QString &family, int err
     case Fate::AlreadyInPlace:
         return Localized::kAlreadyInWords().arg(family);
     case Fate::WillStay:
-        return Localized::kWillStayBecause().arg(Localized::WithCause(Reason(code), error));
+        return Localized::kWillStayBecause().arg(because(code, error));
     case Fate::NotPutBack:
-        return Localized::kNotPutBack();
+        return notPutBack(code);
     }
     return {};
 }
@@ -129,15 +145,37 @@ QString RunSummary(const Tally &tally, bool stopped)
     return summary(tally.filed == 0 ? Localized::kNothingToFile() : Localized::Completed(), parts);
 }
 
-QString UndoSummary(int putBack, int notPutBack)
+QString UndoSummary(int putBack, int notPutBack, int notReached)
 {
-    return summary(Localized::kUndone(), {{Localized::kPutBackCount(), putBack},
-                                          {Localized::kNotPutBackCount(), notPutBack}});
+    return summary(notReached > 0 ? Localized::kStopped() : Localized::kUndone(),
+                   {{Localized::kPutBackCount(), putBack},
+                    {Localized::kNotPutBackCount(), notPutBack},
+                    {Localized::kNotReachedCount(), notReached}});
+}
+
+QString MenuCaption(bool undo, int fonts)
+{
+    if (fonts <= 0)
+        return undo ? LocalizedMenu::kUndo() : LocalizedMenu::kRedo();
+    if (fonts == 1)
+        return undo ? LocalizedMenu::kUndoFilingOne() : LocalizedMenu::kRedoFilingOne();
+    return (undo ? LocalizedMenu::kUndoFiling() : LocalizedMenu::kRedoFiling()).arg(Localized::Number(fonts));
+}
+
+QString JournalUnusable()
+{
+    return Localized::kJournalUnusable();
 }
 
 QString Progress(int done, int total)
 {
     return Localized::kProgress().arg(Localized::Number(done), Localized::Number(total));
+}
+
+QString MovesProgress(bool back, int done, int total)
+{
+    return (back ? Localized::kPuttingBack() : Localized::kFilingAgain())
+        .arg(Localized::Number(done), Localized::Number(total));
 }
 
 } // namespace Vocabulary

@@ -28,9 +28,17 @@ QString PlanSummary(const Tally &tally, bool complete);
 // "Completed: 69 filed, 3 already in place, 10 will stay", "Stopped: ...,
 // 59 not reached", or "Nothing to file: ..." for a run that moved nothing.
 QString RunSummary(const Tally &tally, bool stopped);
-// "Undone: 69 put back, 1 not put back".
-QString UndoSummary(int putBack, int notPutBack);
+// "Undone: 69 put back, 1 not put back"; an Undo stopped with fonts left:
+// "Stopped: 120 put back, 2,880 not reached".
+QString UndoSummary(int putBack, int notPutBack, int notReached = 0);
+// Edit > Undo's (`undo`) or Redo's caption: "&Undo Filing of 3,000 Fonts",
+// "&Redo Filing of 1 Font", or plain "&Undo" when there is nothing to do.
+QString MenuCaption(bool undo, int fonts);
+// Undo or Redo that could not use a run's journal, and changed nothing.
+QString JournalUnusable();
 // "120 of 3,000".
 QString Progress(int done, int total);
+// Undo's (back) or Redo's: "Putting back 120 of 3,000".
+QString MovesProgress(bool back, int done, int total);
 
 } // namespace Vocabulary

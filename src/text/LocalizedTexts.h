@@ -26,6 +26,11 @@ QString kAddFonts();
 QString kQuit();
 QString kUndo();
 QString kRedo();
+// Edit > Undo and Redo while they act on a run: "&Undo Filing of %1 Fonts".
+QString kUndoFiling();
+QString kUndoFilingOne();
+QString kRedoFiling();
+QString kRedoFilingOne();
 QString kAbout(); // "&About %1": the Help menu's item, %1 the program's name
 QString kView();
 QString kOnlyStaying(); // View > Only Fonts That Stay
@@ -62,7 +67,12 @@ QString kCauseNameTooLong();
 QString kCauseNoSpace();
 QString kCauseNoLongerThere();
 QString kWithCause(); // "%1: %2", the reason and its cause
-QString kNotPutBack();
+QString kNotPutBack();        // a row Undo left because something is at its old place
+QString kNotPutBackBecause(); // "Could not be put back: %1", any other reason
+QString kCauseJournal();      // a move refused because its journal record could not be written
+QString kPuttingBack();       // Undo's progress: "Putting back %1 of %2"
+QString kFilingAgain();       // Redo's progress
+QString kJournalUnusable();   // Undo or Redo that could not open or write the run's journal
 QString kUndone();
 QString kStopped();
 QString kNotReachedCount();

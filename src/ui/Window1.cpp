@@ -12,6 +12,7 @@
 
 #include "FilingSession.h"
 #include "FontPaths.h"
+#include "Vocabulary.h"
 #include "General.h"
 #include "LocalizedTexts.h"
 #include "MainMenuBar.h"
@@ -115,7 +116,7 @@ Window1::Window1(const QString &spot, QWidget *parent)
     mContent->resize(kContentWidth, kContentHeight);
     resize(kContentWidth, kContentHeight + menuBar()->sizeHint().height());
 
-    // Escape and Ctrl+. stop a run, as in other desktop programs.
+    // Escape and Ctrl+. stop a run (or Undo, Redo), as in other desktop programs.
     mStopAction = new QAction(this);
     mStopAction->setShortcuts({QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_Period)});
     mStopAction->setShortcutContext(Qt::WindowShortcut);
@@ -135,6 +136,7 @@ Window1::Window1(const QString &spot, QWidget *parent)
         }
     });
     connect(mSession, &FilingSession::RowsRemoved, this, &Window1::ShowState);
+    connect(mSession, &FilingSession::OffersChanged, this, &Window1::EnableMenuItems);
 
     connect(ListBox1, &myListBox::Dropped, this, &Window1::DropObject);
     connect(ListBox1, &myListBox::doubleClicked, this, &Window1::ListBox1_DoubleClick);
@@ -384,13 +386,14 @@ void Window1::SetStatus(const QString &text)
 void Window1::ShowState()
 {
     const FilingSession::State state = mSession->state();
-    const bool filing = state == FilingSession::State::Filing;
-    ListBox1->SetDropsRefused(mSession->IsBusy());
-    mStopAction->setEnabled(filing);
-    PushButtonRun->setText(filing ? Localized::kStop() : Localized::kRun());
+    // Undo and Redo move fonts as a run does, and stop the same way.
+    const bool busy = mSession->IsBusy();
+    ListBox1->SetDropsRefused(busy);
+    mStopAction->setEnabled(busy);
+    PushButtonRun->setText(busy ? Localized::kStop() : Localized::kRun());
     // Return runs, but never stops: Stop is nobody's default.
-    PushButtonRun->setDefault(!filing);
-    PushButtonRun->setEnabled(filing || mSession->CanRun());
+    PushButtonRun->setDefault(!busy);
+    PushButtonRun->setEnabled(busy || mSession->CanRun());
     ProgressBar1->setVisible(state != FilingSession::State::Idle && !mSession->IsListing());
     EnableMenuItems();
 }
@@ -410,7 +413,7 @@ void Window1::BringFrontmostMe()
 
 void Window1::PushButtonRun_Action()
 {
-    if (mSession->state() == FilingSession::State::Filing)
+    if (mSession->IsBusy())
         mSession->Stop();
     else
         mSession->Run();
@@ -487,6 +490,12 @@ void Window1::EnableMenuItems()
     if (QAction *item = MenuItem("EditClear"))
         item->setText(Responder::TargetForAction(kDelete) == this ? LocalizedMenu::kRemoveFromList()
                                                                    : LocalizedMenu::kDelete());
+    // Undo and Redo say what they would do when the window takes them.
+    const bool undoHere = Responder::TargetForAction(kUndo) == this;
+    if (QAction *item = MenuItem("EditUndo"))
+        item->setText(Vocabulary::MenuCaption(true, undoHere ? mSession->UndoFonts() : 0));
+    if (QAction *item = MenuItem("EditRedo"))
+        item->setText(Vocabulary::MenuCaption(false, undoHere ? mSession->RedoFonts() : 0));
     mRowShow->setEnabled(revealable);
     mRowRemove->setEnabled(CanRemoveSelectedRows());
     mRowCopy->setEnabled(ListBox1->SelectedRow() >= 0);

@@ -4,12 +4,16 @@
 // up, then closes the window (or quits). Prints what it saw, one "key: value" a line.
 //
 // With FF_DRIVER_STAY set it opens no About and stays: it prints the list
-// again whenever it changes and which window is active whenever that changes,
-// and takes commands on standard input, one a line: "blur" activates a window
-// of its own, "close" closes the main window.
+// again whenever it changes, which window is active, the status label and
+// Edit > Undo's caption (and whether it is enabled) whenever they change, and
+// takes commands on standard input, one a line: "blur" activates a window of
+// its own, "close" closes the main window, "run" presses Run, "undo" chooses
+// Edit > Undo.
 
 #include "App.h"
+#include "CocoaMenu.h"
 #include "FilingSession.h"
+#include "MainMenuBar.h"
 #include "Window1.h"
 #include "myListBox.h"
 
@@ -97,6 +101,12 @@ void takeCommands(QMainWindow *window)
         } else if (command == "close") {
             other->close();
             window->close();
+        } else if (command == "run") {
+            if (auto *main = qobject_cast<Window1 *>(window))
+                main->PushButtonRun_Action();
+        } else if (command == "undo") {
+            if (auto *item = MainMenuBar::Instance()->Item<CocoaMenuItem>(QStringLiteral("EditUndo")))
+                item->Action();
         }
     });
 }
@@ -115,6 +125,21 @@ void stayAndReport(QMainWindow *window, QTimer *timer)
     if (title != active) {
         active = title;
         say(QStringLiteral("active"), title);
+    }
+    static QString status;
+    const auto *main = qobject_cast<Window1 *>(window);
+    if (main && main->Session()->state() == FilingSession::State::Idle && main->Session()->Status() != status) {
+        status = main->Session()->Status();
+        say(QStringLiteral("status"), status);
+    }
+    static QString undo;
+    MainMenuBar::Instance()->UpdateMenuItems();
+    if (const QAction *item = MainMenuBar::Instance()->Item(QStringLiteral("EditUndo"))) {
+        const QString now = item->text() + (item->isEnabled() ? QString() : QStringLiteral(" (disabled)"));
+        if (now != undo) {
+            undo = now;
+            say(QStringLiteral("undo-item"), undo);
+        }
     }
     if (!window->isVisible())
         timer->stop();

@@ -125,6 +125,8 @@ private Q_SLOTS:
     void secondStartWithoutPathsBringsTheFirstToTheFront();
     void secondStartAlone_data();
     void secondStartAlone();
+    void runUndoneAfterTheNextStart_data();
+    void runUndoneAfterTheNextStart();
 
 private:
     // The program started with FF_DRIVER_STAY, its window up.
@@ -195,6 +197,7 @@ QProcessEnvironment TestStartup::environment(const QString &lang, bool quit, boo
     env.insert(QStringLiteral("HOME"), mRoot->filePath("home"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), mRoot->filePath("home/config"));
     env.insert(QStringLiteral("XDG_DATA_HOME"), mRoot->filePath("home/data"));
+    env.insert(QStringLiteral("XDG_STATE_HOME"), mRoot->filePath("home/state"));
     env.remove(QStringLiteral("FF_DRIVER_QUIT"));
     if (quit)
         env.insert(QStringLiteral("FF_DRIVER_QUIT"), QStringLiteral("1"));
@@ -582,6 +585,89 @@ void TestStartup::secondStartAlone()
     QCOMPARE(second.seen.values("listed"), QStringList{QStringLiteral("one.otf")});
     if (newWindow)
         QVERIFY(!first.Contains(QStringLiteral("list-end"), 0));
+}
+
+void TestStartup::runUndoneAfterTheNextStart_data()
+{
+    QTest::addColumn<int>("fonts");
+    QTest::addColumn<bool>("closedMidway");
+    QTest::newRow("run to its end") << 2 << false;
+    // Enough fonts that the window closes while they move: the run ends
+    // after the font in hand, and what it moved is undone in the next start.
+    QTest::newRow("closed during the run") << 1500 << true;
+}
+
+// A run made in one start is offered by Edit > Undo in the next, and put
+// back by it: the journal outlives the program.
+void TestStartup::runUndoneAfterTheNextStart()
+{
+    QFETCH(int, fonts);
+    QFETCH(bool, closedMidway);
+    const QString program = install(QStringLiteral("familyfiler"), true);
+    QVERIFY(!program.isEmpty());
+    const QDir folder(mRoot->filePath("fonts"));
+    QVERIFY(QDir().mkpath(folder.path()));
+    for (int i = 0; i < fonts; ++i)
+        QVERIFY(QFile::copy(QStringLiteral(FF_FIXTURES_DIR "/latin.ttf"),
+                            folder.filePath(QStringLiteral("f%1.ttf").arg(i, 4, 10, QLatin1Char('0')))));
+    const auto files = [&] {
+        QStringList found;
+        QDirIterator it(folder.path(), QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            found << folder.relativeFilePath(it.next());
+        found.sort();
+        return found;
+    };
+    const auto filed = [&] {
+        return int(QDir(folder.filePath("Latin Sans")).entryList(QDir::Files).size());
+    };
+    const QStringList before = files();
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    QProcessEnvironment env = environment(QStringLiteral("C.UTF-8"));
+    env.insert(QStringLiteral("FF_DRIVER_STAY"), QStringLiteral("1"));
+
+    {
+        Staying first;
+        first.process.setProcessEnvironment(env);
+        first.process.setWorkingDirectory(mRoot->path());
+        first.process.start(program, {folder.path()});
+        const QString count = english.toString(fonts);
+        QVERIFY2(first.WaitFor(QStringLiteral("status: %1 fonts: %1 to file").arg(count)) >= 0,
+                 qPrintable(first.lines.join(QLatin1Char('\n')).right(2000)));
+        QVERIFY(first.WaitFor(QStringLiteral("undo-item: &Undo (disabled)")) >= 0);
+        first.Send("run");
+        if (closedMidway) {
+            QTRY_VERIFY_WITH_TIMEOUT(filed() > 0, 30000);
+            first.Send("close");
+        } else {
+            QVERIFY(first.WaitFor(QStringLiteral("status: Completed: %1 filed").arg(count)) >= 0);
+            first.Send("close");
+        }
+        QVERIFY(first.WaitFor(QStringLiteral("exit: 0")) >= 0);
+        QVERIFY(first.process.waitForFinished(10000));
+    }
+    const int moved = filed();
+    QVERIFY(moved > 0);
+    if (!closedMidway)
+        QCOMPARE(moved, fonts);
+    QCOMPARE(files().size(), fonts + 1); // and the family folder
+
+    Staying second;
+    second.process.setProcessEnvironment(env);
+    second.process.setWorkingDirectory(mRoot->path());
+    second.process.start(program, QStringList());
+    QVERIFY(second.WaitFor(QStringLiteral("ready: familyfiler")) >= 0);
+    const QString caption = moved == 1 ? QStringLiteral("&Undo Filing of 1 Font")
+                                       : QStringLiteral("&Undo Filing of %1 Fonts").arg(english.toString(moved));
+    QVERIFY2(second.WaitFor(QStringLiteral("undo-item: ") + caption) >= 0,
+             qPrintable(second.lines.join(QLatin1Char('\n'))));
+    second.Send("undo");
+    QVERIFY2(second.WaitFor(QStringLiteral("status: Undone: %1 put back").arg(english.toString(moved))) >= 0,
+             qPrintable(second.lines.join(QLatin1Char('\n'))));
+    QCOMPARE(files(), before);
+    QVERIFY(second.WaitFor(QStringLiteral("undo-item: &Undo (disabled)")) >= 0);
+    second.Send("close");
+    QVERIFY(second.WaitFor(QStringLiteral("exit: 0")) >= 0);
 }
 
 QTEST_MAIN(TestStartup)

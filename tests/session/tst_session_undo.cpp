@@ -5,13 +5,21 @@
 #include "SessionSupport.h"
 
 #include "Journal.h"
+#include "LocalizedTexts.h"
 #include "UndoRun.h"
 
-#include <QUndoStack>
 #include <QtTest>
 
 using namespace SessionSupport;
 using PosixFiles::readAll;
+
+namespace {
+
+// Enough fonts that putting them back takes longer than the engine's first
+// report, so that Stop comes while fonts are still to go.
+constexpr int kManyFonts = 3000;
+
+} // namespace
 
 class TestSessionUndo : public QObject
 {
@@ -26,6 +34,10 @@ private Q_SLOTS:
     void undoAfterStopAndRunAgainPutsAllBack();
     void onlyTheLastRunIsUndone();
     void runIsJournaled();
+    void undoAfterANewListLeavesItsRows();
+    void undoAfterARestart();
+    void stopDuringUndoLeavesTheRestUndoable();
+    void unwritableJournalKeepsEveryFontAndSaysWhy();
 
 private:
     std::unique_ptr<QTemporaryDir> mState;
@@ -109,12 +121,16 @@ void TestSessionUndo::undoPutsTheTreeBackAndRedoFilesAgain()
     QCOMPARE(FateOf(mSession->Row(0)), Fate::Filed);
     QCOMPARE(mSession->Status(), QStringLiteral("Completed: 2 filed, 1 will stay"));
 
-    // And back once more; then a new list leaves nothing to undo.
+    // And back once more; a new list leaves nothing to undo, and Redo still offered.
     QVERIFY(moveAndWait(*mSession, true));
     QCOMPARE(mScratch->tree(), before);
     QVERIFY(listAndPlan(*mSession, mScratch->paths({"a.ttf"})));
     QVERIFY(!mSession->CanUndo());
+    QCOMPARE(mSession->RedoFonts(), 2);
+    // A new run that moves a font ends what Redo offered.
+    QVERIFY(runAndWait(*mSession));
     QVERIFY(!mSession->CanRedo());
+    QCOMPARE(mSession->UndoFonts(), 1);
 }
 
 void TestSessionUndo::undoBlockedByAFileKeepsBoth()
@@ -161,7 +177,8 @@ void TestSessionUndo::undoAfterStopAndRunAgainPutsAllBack()
     QVERIFY(runAndWait(*mSession, 60000));
     QVERIFY(!QFile::exists(mScratch->filePath(names.first())));
     QVERIFY(!QFile::exists(mScratch->filePath(names.last())));
-    QCOMPARE(mSession->History()->count(), 1);
+    // One Undo offers the fonts of both runs.
+    QCOMPARE(mSession->UndoFonts(), 30);
 
     QVERIFY(moveAndWait(*mSession, true));
     QCOMPARE(mScratch->tree(), before);
@@ -181,10 +198,141 @@ void TestSessionUndo::onlyTheLastRunIsUndone()
 
     QVERIFY(runAndWait(*mSession));
     QCOMPARE(mSession->Status(), QStringLiteral("Completed: 1 filed, 1 already in place"));
-    QCOMPARE(mSession->History()->count(), 1);
+    QCOMPARE(mSession->UndoFonts(), 1);
     QVERIFY(moveAndWait(*mSession, true));
     QCOMPARE(mSession->Status(), QStringLiteral("Undone: 1 put back"));
     QCOMPARE(mScratch->filesUnder(), (QStringList{"DejaVu Sans/a.ttf", "b.ttf"}));
+    // The run before it is next, and Redo takes back the Undo just made.
+    QCOMPARE(mSession->UndoFonts(), 1);
+    QCOMPARE(mSession->RedoFonts(), 1);
+    QVERIFY(moveAndWait(*mSession, true));
+    QCOMPARE(mScratch->filesUnder(), (QStringList{"a.ttf", "b.ttf"}));
+    QVERIFY(!mSession->CanUndo());
+    QVERIFY(moveAndWait(*mSession, false));
+    QCOMPARE(mScratch->filesUnder(), (QStringList{"DejaVu Sans/a.ttf", "b.ttf"}));
+    QVERIFY(moveAndWait(*mSession, false));
+    QCOMPARE(mScratch->filesUnder(), (QStringList{"DejaVu Sans/a.ttf", "DejaVu Serif/b.ttf"}));
+    QVERIFY(!mSession->CanRedo());
+}
+
+// A drop of other fonts does not lose the run: Undo puts it back, and the
+// rows of the new list stay as they are.
+void TestSessionUndo::undoAfterANewListLeavesItsRows()
+{
+    QVERIFY(mScratch->place("DejaVuSans.ttf", "first/a.ttf"));
+    QVERIFY(mScratch->place("DejaVuSerif.ttf", "first/b.ttf"));
+    QVERIFY(mScratch->place("DejaVuSansMono.ttf", "second/c.ttf"));
+    QVERIFY(listAndPlan(*mSession, mScratch->paths({"first/a.ttf", "first/b.ttf"})));
+    const auto before = mScratch->tree();
+    QVERIFY(runAndWait(*mSession));
+
+    QVERIFY(listAndPlan(*mSession, mScratch->paths({"second"})));
+    QCOMPARE(mSession->RowCount(), 1);
+    const FontRow listed = mSession->Row(0);
+    QVERIFY(mSession->CanUndo());
+    QCOMPARE(mSession->UndoFonts(), 2);
+    QVERIFY(moveAndWait(*mSession, true));
+    QCOMPARE(mScratch->tree(), before);
+    QCOMPARE(mSession->Status(), QStringLiteral("Undone: 2 put back"));
+    QCOMPARE(mSession->Row(0).path, listed.path);
+    QCOMPARE(FateOf(mSession->Row(0)), Fate::ToFile);
+    QCOMPARE(noteOf(*mSession, 0), QStringLiteral("→ DejaVu Sans Mono"));
+    // The new list's run is a run of its own.
+    QVERIFY(runAndWait(*mSession));
+    QCOMPARE(mSession->UndoFonts(), 1);
+}
+
+// The journal outlives the session: a new one (the program started again)
+// offers the last run and puts it back, the rows listed where it left them.
+void TestSessionUndo::undoAfterARestart()
+{
+    QVERIFY(mScratch->place("DejaVuSans.ttf", "a.ttf"));
+    QVERIFY(mScratch->place("DejaVuSerif.ttf", "b.ttf"));
+    QVERIFY(listAndPlan(*mSession, mScratch->paths({"a.ttf", "b.ttf"})));
+    const auto before = mScratch->tree();
+    QVERIFY(runAndWait(*mSession));
+    const auto filed = mScratch->tree();
+    QSignalSpy ended(mSession.get(), &FilingSession::WorkEnded);
+    mSession->Shutdown();
+    QVERIFY(!mSession->HasWorkInHand() || ended.wait(10000));
+    mSession.reset();
+
+    mSession = std::make_unique<FilingSession>(QStringLiteral(FF_SPOT_PATH));
+    QVERIFY(!mSession->CanUndo()); // until the journal is read, off this thread
+    QTRY_COMPARE(mSession->UndoFonts(), 2);
+    QVERIFY(mSession->CanUndo());
+    QVERIFY(listAndPlan(*mSession, mScratch->paths({"DejaVu Sans/a.ttf"})));
+    QVERIFY(moveAndWait(*mSession, true));
+    QCOMPARE(mScratch->tree(), before);
+    QCOMPARE(mSession->Row(0).path, mScratch->bytes("a.ttf"));
+    QCOMPARE(mSession->RedoFonts(), 2);
+    QVERIFY(moveAndWait(*mSession, false));
+    QCOMPARE(mScratch->tree(), filed);
+    QCOMPARE(mSession->Row(0).path, mScratch->bytes("DejaVu Sans/a.ttf"));
+    QCOMPARE(FateOf(mSession->Row(0)), Fate::Filed);
+}
+
+// Stopped after the fonts in hand: those put back are back, the others still
+// filed, and the next Undo takes back the rest.
+void TestSessionUndo::stopDuringUndoLeavesTheRestUndoable()
+{
+    QStringList names;
+    for (int i = 0; i < kManyFonts; ++i) {
+        names << QStringLiteral("f%1.ttf").arg(i, 4, 10, QLatin1Char('0'));
+        QVERIFY(mScratch->place("fixture:latin.ttf", names.last()));
+    }
+    QVERIFY(listAndPlan(*mSession, mScratch->paths(names), 120000));
+    const auto before = mScratch->tree();
+    QVERIFY(runAndWait(*mSession, 120000));
+    QCOMPARE(mSession->UndoFonts(), kManyFonts);
+
+    // Stopped as soon as the first fonts are told back.
+    QSignalSpy moved(mSession.get(), &FilingSession::MovesEnded);
+    connect(mSession.get(), &FilingSession::RowsChanged, mSession.get(), [this] {
+        if (mSession->state() == FilingSession::State::Undoing)
+            mSession->Stop();
+    });
+    QSignalSpy status(mSession.get(), &FilingSession::StatusChanged);
+    mSession->Undo();
+    QVERIFY(moved.wait(60000));
+    disconnect(mSession.get(), &FilingSession::RowsChanged, mSession.get(), nullptr);
+    QCOMPARE(status.first().first().toString(), QStringLiteral("Putting back 0 of %1").arg(Localized::Number(kManyFonts)));
+    const int back = moved.first().at(1).toInt();
+    QVERIFY2(back > 0 && back < kManyFonts, qPrintable(QString::number(back)));
+    QCOMPARE(moved.first().at(2).toInt(), 0);
+    QCOMPARE(mSession->Status(), QStringLiteral("Stopped: %1 put back, %2 not reached")
+                                     .arg(Localized::Number(back), Localized::Number(kManyFonts - back)));
+    // Undo goes from the newest move back: the last fonts are back, the first still filed.
+    const QStringList files = mScratch->filesUnder();
+    for (int i = 0; i < kManyFonts; ++i) {
+        const bool stillFiled = i < kManyFonts - back;
+        QVERIFY2(files.contains(QStringLiteral("Latin Sans/") + names.at(i)) == stillFiled, qPrintable(names.at(i)));
+        QVERIFY(files.contains(names.at(i)) != stillFiled);
+        QCOMPARE(FateOf(mSession->Row(i)), stillFiled ? Fate::Filed : Fate::ToFile);
+    }
+    QCOMPARE(mSession->UndoFonts(), kManyFonts - back);
+    QVERIFY(!mSession->CanRedo());
+
+    QVERIFY(moveAndWait(*mSession, true, 60000));
+    QCOMPARE(mScratch->tree(), before);
+    QCOMPARE(mSession->Status(), QStringLiteral("Undone: %1 put back").arg(Localized::Number(kManyFonts - back)));
+    QVERIFY(!mSession->CanUndo());
+}
+
+// A move whose record cannot be written is not made: nothing could undo it.
+void TestSessionUndo::unwritableJournalKeepsEveryFontAndSaysWhy()
+{
+    QVERIFY(mScratch->place("DejaVuSans.ttf", "a.ttf"));
+    QVERIFY(mScratch->makeFile("state")); // where the journal's folder would be
+    qputenv("XDG_STATE_HOME", mScratch->bytes("state"));
+    QVERIFY(listAndPlan(*mSession, mScratch->paths({"a.ttf"})));
+    const auto before = mScratch->tree();
+    QVERIFY(runAndWait(*mSession));
+    QCOMPARE(mScratch->tree(), before);
+    QCOMPARE(FateOf(mSession->Row(0)), Fate::WillStay);
+    const FontRow &row = mSession->Row(0);
+    QCOMPARE(Vocabulary::Note(FateOf(row), CodeOf(row), mSession->FamilyOf(row), row.error),
+             QStringLiteral("The font could not be moved: journal could not be written"));
     QVERIFY(!mSession->CanUndo());
 }
 

@@ -76,6 +76,21 @@ void TestVocabulary::summaries_data()
                                             << WORDS("Undone: 68 put back, 1 not put back",
                                                      "取り消し: 68 件を復元、1 件は復元できず");
     QTest::newRow("progress") << Vocabulary::Progress(120, 3000) << WORDS("120 of 3,000", "3,000 件中 120 件");
+    QTest::newRow("undo stopped") << Vocabulary::UndoSummary(120, 0, 2880)
+                                  << WORDS("Stopped: 120 put back, 2,880 not reached",
+                                           "中止: 120 件を復元、2,880 件は未処理");
+    QTest::newRow("putting back") << Vocabulary::MovesProgress(true, 120, 3000)
+                                  << WORDS("Putting back 120 of 3,000", "3,000 個中 120 個を元に戻しています");
+    QTest::newRow("filing again") << Vocabulary::MovesProgress(false, 0, 1)
+                                  << WORDS("Filing again 0 of 1", "1 個中 0 個をもう一度整理しています");
+    QTest::newRow("undo caption") << Vocabulary::MenuCaption(true, 3000)
+                                  << WORDS("&Undo Filing of 3,000 Fonts", "3,000 個のフォントの整理を取り消す(&U)");
+    QTest::newRow("undo caption, one") << Vocabulary::MenuCaption(true, 1)
+                                       << WORDS("&Undo Filing of 1 Font", "1 個のフォントの整理を取り消す(&U)");
+    QTest::newRow("redo caption") << Vocabulary::MenuCaption(false, 2)
+                                  << WORDS("&Redo Filing of 2 Fonts", "2 個のフォントの整理をやり直す(&R)");
+    QTest::newRow("nothing to undo") << Vocabulary::MenuCaption(true, 0) << WORDS("&Undo", "取り消す(&U)");
+    QTest::newRow("nothing to redo") << Vocabulary::MenuCaption(false, 0) << WORDS("&Redo", "やり直す(&R)");
 }
 
 void TestVocabulary::summaries()
@@ -89,31 +104,49 @@ void TestVocabulary::rows_data()
 {
     QTest::addColumn<int>("fate");
     QTest::addColumn<int>("code");
+    QTest::addColumn<int>("error");
     QTest::addColumn<QString>("note");
     QTest::addColumn<QString>("words");
 
-    QTest::newRow("to file") << int(Fate::ToFile) << int(Filing::Code::Filed) << QStringLiteral("→ DejaVu Sans")
+    QTest::newRow("to file") << int(Fate::ToFile) << int(Filing::Code::Filed) << 0 << QStringLiteral("→ DejaVu Sans")
                              << WORDS("will be filed in DejaVu Sans", "DejaVu Sans に整理予定");
-    QTest::newRow("filed") << int(Fate::Filed) << int(Filing::Code::Filed) << QStringLiteral("→ DejaVu Sans")
+    QTest::newRow("filed") << int(Fate::Filed) << int(Filing::Code::Filed) << 0 << QStringLiteral("→ DejaVu Sans")
                            << WORDS("filed in DejaVu Sans", "DejaVu Sans に整理しました");
-    QTest::newRow("already in place") << int(Fate::AlreadyInPlace) << int(Filing::Code::AlreadyFiled)
+    QTest::newRow("already in place") << int(Fate::AlreadyInPlace) << int(Filing::Code::AlreadyFiled) << 0
                                       << WORDS("✓ already in DejaVu Sans", "✓ DejaVu Sans に整理済み")
                                       << WORDS("already in DejaVu Sans", "すでに DejaVu Sans にあります");
-    QTest::newRow("will stay") << int(Fate::WillStay) << int(Filing::Code::ToolFailed)
+    QTest::newRow("will stay") << int(Fate::WillStay) << int(Filing::Code::ToolFailed) << 0
                                << WORDS("spot could not read this font", "spot がこのフォントを読めませんでした")
                                << WORDS("will stay: spot could not read this font",
                                         "そのまま: spot がこのフォントを読めませんでした");
-    QTest::newRow("unknown") << int(Fate::Unknown) << int(Filing::Code::Gone) << QString() << QString();
+    QTest::newRow("move refused, journal not written")
+        << int(Fate::WillStay) << int(Filing::Code::MoveFailed) << Filing::kJournalUnwritten
+        << WORDS("The font could not be moved: journal could not be written",
+                 "フォントを移動できませんでした（記録を書き込めませんでした）")
+        << WORDS("will stay: The font could not be moved: journal could not be written",
+                 "そのまま: フォントを移動できませんでした（記録を書き込めませんでした）");
+    QTest::newRow("not put back, something there")
+        << int(Fate::NotPutBack) << int(Filing::Code::Exists) << 0
+        << WORDS("Could not be put back: something is in the way", "元に戻せませんでした: 元の場所に別のファイルがあります")
+        << WORDS("Could not be put back: something is in the way", "元に戻せませんでした: 元の場所に別のファイルがあります");
+    QTest::newRow("not put back, changed")
+        << int(Fate::NotPutBack) << int(Filing::Code::Changed) << 0
+        << WORDS("Could not be put back: The file there is not the one that was moved",
+                 "元に戻せませんでした: そこにあるのは移動したファイルではありません")
+        << WORDS("Could not be put back: The file there is not the one that was moved",
+                 "元に戻せませんでした: そこにあるのは移動したファイルではありません");
+    QTest::newRow("unknown") << int(Fate::Unknown) << int(Filing::Code::Gone) << 0 << QString() << QString();
 }
 
 void TestVocabulary::rows()
 {
     QFETCH(int, fate);
     QFETCH(int, code);
+    QFETCH(int, error);
     QFETCH(QString, note);
     QFETCH(QString, words);
-    QCOMPARE(Vocabulary::Note(Fate(fate), Filing::Code(code), QStringLiteral("DejaVu Sans")), note);
-    QCOMPARE(Vocabulary::Description(Fate(fate), Filing::Code(code), QStringLiteral("DejaVu Sans")), words);
+    QCOMPARE(Vocabulary::Note(Fate(fate), Filing::Code(code), QStringLiteral("DejaVu Sans"), error), note);
+    QCOMPARE(Vocabulary::Description(Fate(fate), Filing::Code(code), QStringLiteral("DejaVu Sans"), error), words);
 }
 
 QTEST_MAIN(TestVocabulary)

@@ -37,6 +37,9 @@ const char *const kStop = "停止";
 const char *const kRun = "実行";
 const char *const kStopped = "中止: ";
 const char *const kUndone = "取り消し: 3 件を復元";
+const char *const kUndoThree = "3 個のフォントの整理を取り消す(&U)";
+const char *const kRedoThree = "3 個のフォントの整理をやり直す(&R)";
+const char *const kUndo = "取り消す(&U)";
 #else
 const char *const kThreeFiled = "Completed: 3 filed";
 const char *const kProgressOf = " of ";
@@ -44,6 +47,9 @@ const char *const kStop = "Stop";
 const char *const kRun = "Run";
 const char *const kStopped = "Stopped: ";
 const char *const kUndone = "Undone: 3 put back";
+const char *const kUndoThree = "&Undo Filing of 3 Fonts";
+const char *const kRedoThree = "&Redo Filing of 3 Fonts";
+const char *const kUndo = "&Undo";
 #endif
 
 } // namespace
@@ -69,7 +75,10 @@ private:
     // A window whose tool sleeps a little before each font's dump.
     void useSlowTool();
     bool choose(const char *item);
+    // The item's caption as the menu shows it.
+    QString caption(const char *item) const;
 
+    std::unique_ptr<QTemporaryDir> mState; // the journal of this test's runs only
     std::unique_ptr<QTemporaryDir> mDir;
     std::unique_ptr<Window1> mWindow;
 };
@@ -85,6 +94,9 @@ void TestBatch::init()
 {
     mDir = std::make_unique<QTemporaryDir>();
     QVERIFY(mDir->isValid());
+    mState = std::make_unique<QTemporaryDir>();
+    QVERIFY(mState->isValid());
+    qputenv("XDG_STATE_HOME", QFile::encodeName(mState->path()));
     mWindow = std::make_unique<Window1>(QStringLiteral(FF_SPOT_PATH));
     mWindow->show();
     QVERIFY(QTest::qWaitForWindowExposed(mWindow.get()));
@@ -94,6 +106,7 @@ void TestBatch::cleanup()
 {
     mWindow.reset();
     mDir.reset();
+    mState.reset();
 }
 
 QStringList TestBatch::placeFonts(int count)
@@ -130,6 +143,12 @@ void TestBatch::useSlowTool()
 }
 
 // Chooses a standard-action item the way the menu does.
+QString TestBatch::caption(const char *item) const
+{
+    MainMenuBar::Instance()->UpdateMenuItems();
+    return MainMenuBar::Instance()->Item(QLatin1String(item))->text();
+}
+
 bool TestBatch::choose(const char *item)
 {
     auto *action = MainMenuBar::Instance()->Item<CocoaMenuItem>(QLatin1String(item));
@@ -242,17 +261,29 @@ void TestBatch::undoAndRedoFromTheEditMenu()
     QVERIFY(QTest::qWaitForWindowActive(mWindow.get()));
     mWindow->ListBox1->setFocus();
     QVERIFY(!choose("EditUndo"));
+    QCOMPARE(caption("EditUndo"), QString::fromUtf8(kUndo));
 
     QSignalSpy ended(mWindow->Session(), &FilingSession::RunEnded);
     mWindow->PushButtonRun_Action();
     QVERIFY(ended.wait(30000));
     const QStringList filed = filesUnder();
+    QCOMPARE(caption("EditUndo"), QString::fromUtf8(kUndoThree));
+    // While fonts move back, Run is Stop, as during a run.
+    QStringList button;
+    connect(mWindow->Session(), &FilingSession::StateChanged, this, [&](FilingSession::State state) {
+        if (state == FilingSession::State::Undoing)
+            button << mWindow->PushButtonRun->text() + (mWindow->PushButtonRun->isEnabled() ? "" : " (disabled)");
+    });
     QSignalSpy moved(mWindow->Session(), &FilingSession::MovesEnded);
     QVERIFY(choose("EditUndo"));
     QVERIFY(moved.wait(10000));
+    QCOMPARE(button, QStringList{QString::fromUtf8(kStop)});
+    QCOMPARE(mWindow->PushButtonRun->text(), QString::fromUtf8(kRun));
     QCOMPARE(filesUnder(), names);
     QCOMPARE(mWindow->Label1->text(), QString::fromUtf8(kUndone));
     QVERIFY(!choose("EditUndo"));
+    QCOMPARE(caption("EditUndo"), QString::fromUtf8(kUndo));
+    QCOMPARE(caption("EditRedo"), QString::fromUtf8(kRedoThree));
 
     QVERIFY(choose("EditRedo"));
     QVERIFY(moved.wait(10000));
