@@ -149,7 +149,10 @@ bool IsFontName(const QByteArray &name)
     if (name.size() < 4)
         return false;
     const char *tail = name.constData() + name.size() - 4;
-    return qstrnicmp(tail, ".otf", 4) == 0 || qstrnicmp(tail, ".ttf", 4) == 0;
+    for (const char *suffix : {".otf", ".ttf", ".otc", ".ttc"})
+        if (qstrnicmp(tail, suffix, 4) == 0)
+            return true;
+    return false;
 }
 
 namespace {
@@ -179,7 +182,9 @@ void collectFolder(const QByteArray &folder, QList<QByteArray> &fonts)
             break;
         }
         const QByteArray name(entry->d_name);
-        if (name == "." || name == "..")
+        // Hidden files and folders, and the "._" files a Mac leaves beside
+        // each font on other disks (metadata, no font), are not the user's fonts.
+        if (name.startsWith('.'))
             continue;
         const QByteArray path = (folder == "/" ? QByteArray() : folder) + '/' + name;
         unsigned char type = entry->d_type;
