@@ -4,6 +4,7 @@
 #include "FontRow.h"
 #include "Moves.h"
 #include "SpotBatch.h"
+#include "Trash.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -67,6 +68,10 @@ public:
     void Stop();
     void Undo();
     void Redo();
+    // File > Move Duplicates to Trash: the fonts the last plan or run found
+    // already in their family folders, byte for byte, go to the Trash, as a
+    // journaled run of the window's.
+    void TrashDuplicates();
     // Stops a run, drops a plan or a listing, and takes no more commands.
     // WorkEnded() follows once no thread of the session runs any more.
     void Shutdown();
@@ -79,6 +84,7 @@ public:
     bool CanRun() const;
     bool CanUndo() const;
     bool CanRedo() const;
+    bool CanTrashDuplicates() const;
     // Whether a thread the session started still runs, one it no longer
     // listens to included.
     bool HasWorkInHand() const { return mWorkers > 0; }
@@ -116,6 +122,8 @@ Q_SIGNALS:
     void RunEnded(const Tally &tally, bool stopped);
     // Undo (back) or Redo moved `moved` fonts; `missed` could not move.
     void MovesEnded(bool back, int moved, int missed);
+    // Move Duplicates to Trash ended: `trashed` went, `kept` stayed.
+    void TrashEnded(int trashed, int kept);
     void WorkEnded();
 
 private:
@@ -139,6 +147,7 @@ private:
     void EngineFinished(const Filing::Summary &summary);
     void MovesFinished(const QList<Filing::Move> &moves, const QList<bool> &moved,
                        const QList<int> &rows, bool back);
+    void TrashFinished(const QList<Filing::Outcome> &outcomes);
     void SetState(State state);
     void SetStatus(const QString &text, Shown shown);
     void SetProgress(int done, int total);
@@ -167,6 +176,7 @@ private:
     int mWorkers = 0;
     QUndoStack *mHistory = nullptr;
     QList<Filing::Move> mRunMoves;
+    QList<Filing::Duplicate> mDuplicates; // found by the last plan or run
     // The command on top of the history is a stopped run's: a run after it
     // goes on with the same work.
     bool mContinuable = false;

@@ -29,7 +29,7 @@ QString summary(const QString &title, const QList<std::pair<QString, int>> &part
 
 } // namespace
 
-QString Reason(Filing::Code code)
+QString Reason(Filing::Code code, const QString &family)
 {
     switch (code) {
     case Filing::Code::Filed:
@@ -58,6 +58,10 @@ QString Reason(Filing::Code code)
         return Localized::kReasonFolderFailed();
     case Filing::Code::Changed:
         return Localized::kReasonChanged();
+    case Filing::Code::Duplicate:
+        return Localized::kReasonDuplicate().arg(family);
+    case Filing::Code::Trashed:
+        return Localized::kMovedToTrash();
     }
     return {};
 }
@@ -74,7 +78,7 @@ QString Note(Fate fate, Filing::Code code, const QString &family, int error)
     case Fate::AlreadyInPlace:
         return Localized::kAlreadyIn().arg(family);
     case Fate::WillStay:
-        return Localized::WithCause(Reason(code), error);
+        return Localized::WithCause(Reason(code, family), error);
     case Fate::NotPutBack:
         return Localized::kNotPutBack();
     }
@@ -94,7 +98,10 @@ QString Description(Fate fate, Filing::Code code, const QString &family, int err
     case Fate::AlreadyInPlace:
         return Localized::kAlreadyInWords().arg(family);
     case Fate::WillStay:
-        return Localized::kWillStayBecause().arg(Localized::WithCause(Reason(code), error));
+        // Gone to the Trash: nothing stays.
+        if (code == Filing::Code::Trashed)
+            return Localized::kMovedToTrash();
+        return Localized::kWillStayBecause().arg(Localized::WithCause(Reason(code, family), error));
     case Fate::NotPutBack:
         return Localized::kNotPutBack();
     }
@@ -133,6 +140,12 @@ QString UndoSummary(int putBack, int notPutBack)
 {
     return summary(Localized::kUndone(), {{Localized::kPutBackCount(), putBack},
                                           {Localized::kNotPutBackCount(), notPutBack}});
+}
+
+QString TrashSummary(int trashed, int kept)
+{
+    return summary(Localized::kDuplicatesToTrash(), {{Localized::kTrashedCount(), trashed},
+                                                     {Localized::kNotTrashedCount(), kept}});
 }
 
 QString Progress(int done, int total)

@@ -83,6 +83,14 @@ QList<QByteArray> Choose(QWidget *parent)
     return paths;
 }
 
+QByteArray ChooseFolder(QWidget *parent)
+{
+    if (std::optional<QList<QByteArray>> given = Next().Take())
+        return given->value(0);
+    const QString folder = QFileDialog::getExistingDirectory(parent, Localized::kAddFolderTitle());
+    return folder.isEmpty() ? QByteArray() : QFile::encodeName(folder);
+}
+
 NextAnswer<QList<QByteArray>> &Next()
 {
     static NextAnswer<QList<QByteArray>> next;

@@ -19,7 +19,12 @@ namespace FontChooser {
 // into them, and a double-click still goes into a folder.
 QList<QByteArray> Choose(QWidget *parent);
 
-// The chosen paths a test gives ahead (empty: cancelled); no dialog is shown then.
+// File > Add Folder…: asks for one folder, whose fonts are listed as a drop
+// of it lists them; empty when cancelled.
+QByteArray ChooseFolder(QWidget *parent);
+
+// The chosen paths a test gives ahead (empty: cancelled); no dialog is shown
+// then. ChooseFolder takes the first path given.
 NextAnswer<QList<QByteArray>> &Next();
 
 } // namespace FontChooser

@@ -1,0 +1,109 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Trash.h"
+
+#include "FontPaths.h"
+#include "Journal.h"
+#include "SameBytes.h"
+
+#include <QFile>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace Filing {
+
+namespace {
+
+class Folder
+{
+public:
+    explicit Folder(const QByteArray &path)
+        : mFd(::open(path.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC))
+    {
+    }
+    ~Folder()
+    {
+        if (mFd >= 0)
+            ::close(mFd);
+    }
+    Folder(const Folder &) = delete;
+    Folder &operator=(const Folder &) = delete;
+    int fd() const { return mFd; }
+
+private:
+    int mFd;
+};
+
+Outcome trashOne(const Duplicate &duplicate, Journal *journal)
+{
+    Outcome outcome;
+    outcome.path = duplicate.path;
+    outcome.file = duplicate.file;
+    const auto kept = [&](Code code, const QString &detail = {}) {
+        outcome.code = code;
+        outcome.detail = detail;
+        return outcome;
+    };
+    const QByteArray name = FileNameOf(duplicate.path);
+    const Folder folder(FolderOf(duplicate.path));
+    const Folder family(FolderOf(duplicate.copy));
+    if (folder.fd() < 0)
+        return kept(Code::Gone);
+    const Identity now = Identity::At(folder.fd(), name);
+    if (!now.exists)
+        return kept(Code::Gone);
+    if (now != duplicate.file || !now.regular)
+        return kept(Code::Changed);
+    if (family.fd() < 0 || !SameBytes(folder.fd(), name, family.fd(), FileNameOf(duplicate.copy)))
+        return kept(Code::Changed, QStringLiteral("no longer the same as the family folder's"));
+    // The Trash is reached by a name the system gives back byte for byte only.
+    const QString named = QFile::decodeName(duplicate.path);
+    if (QFile::encodeName(named) != duplicate.path)
+        return kept(Code::MoveFailed, QStringLiteral("the Trash takes no name that is not UTF-8"));
+
+    int record = -1;
+    if (journal) {
+        record = journal->WillTrash(duplicate.path, now);
+        if (record < 0)
+            return kept(Code::MoveFailed, QStringLiteral("journal could not be written"));
+    }
+    QString inTrash;
+    if (!QFile::moveToTrash(named, &inTrash)) {
+        if (journal)
+            journal->NotMoved(record);
+        if (!Identity::At(folder.fd(), name).sameFile(now))
+            return kept(Code::Gone);
+        return kept(Code::MoveFailed, QStringLiteral("could not be moved to the Trash"));
+    }
+    outcome.newPath = QFile::encodeName(inTrash);
+    if (journal)
+        journal->Trashed(record, outcome.newPath);
+    return kept(Code::Trashed);
+}
+
+} // namespace
+
+Summary TrashDuplicates(const QList<Duplicate> &duplicates, Journal *journal,
+                        const OnTrashed &onOutcome, const std::atomic_bool *stop)
+{
+    Summary summary;
+    summary.total = int(duplicates.size());
+    for (int i = 0; i < duplicates.size(); ++i) {
+        if (stop && stop->load()) {
+            summary.stopped = true;
+            break;
+        }
+        const Outcome outcome = trashOne(duplicates.at(i), journal);
+        summary.add(outcome.code);
+        if (onOutcome)
+            onOutcome(i, outcome);
+    }
+    return summary;
+}
+
+QByteArray TrashInfoOf(const QByteArray &inTrash)
+{
+    return FolderOf(FolderOf(inTrash)) + "/info/" + FileNameOf(inTrash) + ".trashinfo";
+}
+
+} // namespace Filing
