@@ -105,6 +105,20 @@ QByteArray PhysicalPath(const QByteArray &path)
     return (resolved == "/" ? QByteArray() : resolved) + '/' + name;
 }
 
+bool MakePrivateFolders(const QByteArray &path)
+{
+    // Each missing step is made private, as the XDG base directories are.
+    for (qsizetype slash = path.indexOf('/', 1);; slash = path.indexOf('/', slash + 1)) {
+        const QByteArray step = slash < 0 ? path : path.left(slash);
+        if (::mkdir(step.constData(), 0700) != 0 && errno != EEXIST)
+            return false;
+        if (slash < 0)
+            break;
+    }
+    struct stat info;
+    return ::stat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 QByteArray PathFromUrl(const QUrl &url)
 {
     if (!url.isLocalFile())

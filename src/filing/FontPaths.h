@@ -38,6 +38,11 @@ QByteArray PhysicalPath(const QByteArray &path);
 // finding the file again.
 QString DisplayText(const QByteArray &bytes);
 
+// Makes the absolute `path` and each missing folder on the way, each only
+// its owner may enter (mode 0700), as the XDG base directories are made.
+// True when `path` is a folder then.
+bool MakePrivateFolders(const QByteArray &path);
+
 QByteArray FileNameOf(const QByteArray &path);
 QByteArray FolderOf(const QByteArray &path);
 

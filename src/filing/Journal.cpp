@@ -147,18 +147,6 @@ QByteArray numbered(const char *type, int number, QJsonObject fields = {})
     return record(type, fields);
 }
 
-bool makeFolders(const QByteArray &path)
-{
-    // Each missing step is made private, as the XDG base directories are.
-    for (qsizetype slash = path.indexOf('/', 1); ; slash = path.indexOf('/', slash + 1)) {
-        const QByteArray step = slash < 0 ? path : path.left(slash);
-        if (::mkdir(step.constData(), 0700) != 0 && errno != EEXIST)
-            return false;
-        if (slash < 0)
-            return true;
-    }
-}
-
 int openFolder(const QByteArray &path)
 {
     return ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -535,7 +523,7 @@ RecordedRun Journal::Read() const
 bool Journal::Create()
 {
     const QByteArray path = Folder();
-    if (!makeFolders(path)) {
+    if (!MakePrivateFolders(path)) {
         mError = errnoText(errno);
         return false;
     }

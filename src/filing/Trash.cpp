@@ -3,9 +3,11 @@
 
 #include "FontPaths.h"
 #include "Journal.h"
+#include "Moves.h"
 #include "SameBytes.h"
 
 #include <QFile>
+#include <QStandardPaths>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -61,6 +63,12 @@ Outcome trashOne(const Duplicate &duplicate, Journal *journal)
     if (QFile::encodeName(named) != duplicate.path)
         return kept(Code::MoveFailed, QStringLiteral("the Trash takes no name that is not UTF-8"));
 
+    // Missing, the data folder would make Qt take the current folder for the Trash.
+    const QByteArray data =
+        QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    if (!data.startsWith('/') || !MakePrivateFolders(data))
+        return kept(Code::MoveFailed, QStringLiteral("there is no Trash to move it to"));
+
     int record = -1;
     if (journal) {
         record = journal->WillTrash(duplicate.path, now);
@@ -75,7 +83,18 @@ Outcome trashOne(const Duplicate &duplicate, Journal *journal)
             return kept(Code::Gone);
         return kept(Code::MoveFailed, QStringLiteral("could not be moved to the Trash"));
     }
-    outcome.newPath = QFile::encodeName(inTrash);
+    const QByteArray placed = QFile::encodeName(inTrash);
+    // Anywhere but a Trash folder of its own, the font goes straight back.
+    if (!placed.startsWith('/') || FileNameOf(FolderOf(placed)) != "files") {
+        const QByteArray there = AbsolutePath(placed);
+        if (Identity::Of(there).sameFile(now) && MoveNoReplace(there, duplicate.path) == 0) {
+            QFile::remove(QFile::decodeName(TrashInfoOf(there)));
+            if (journal)
+                journal->NotMoved(record);
+        }
+        return kept(Code::MoveFailed, QStringLiteral("there is no Trash to move it to"));
+    }
+    outcome.newPath = placed;
     if (journal)
         journal->Trashed(record, outcome.newPath);
     return kept(Code::Trashed);
