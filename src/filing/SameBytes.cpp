@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SameBytes.h"
 
+#include "Descriptor.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -11,26 +13,12 @@ namespace Filing {
 
 namespace {
 
-class OpenFile
+// Non-blocking, so that a FIFO in the way does not wait for a writer.
+Descriptor openFile(int folder, const QByteArray &name)
 {
-public:
-    OpenFile(int folder, const QByteArray &name)
-        // Non-blocking, so that a FIFO in the way does not wait for a writer.
-        : mFd(::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC))
-    {
-    }
-    ~OpenFile()
-    {
-        if (mFd >= 0)
-            ::close(mFd);
-    }
-    OpenFile(const OpenFile &) = delete;
-    OpenFile &operator=(const OpenFile &) = delete;
-    int fd() const { return mFd; }
-
-private:
-    int mFd;
-};
+    return Descriptor(
+        ::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+}
 
 // As much of `size` bytes as the file gives at `at`; -1 on an error.
 ssize_t readFully(int fd, char *buffer, size_t size, off_t at)
@@ -53,8 +41,8 @@ ssize_t readFully(int fd, char *buffer, size_t size, off_t at)
 
 bool SameBytes(int folder, const QByteArray &name, int otherFolder, const QByteArray &otherName)
 {
-    const OpenFile one(folder, name);
-    const OpenFile other(otherFolder, otherName);
+    const Descriptor one = openFile(folder, name);
+    const Descriptor other = openFile(otherFolder, otherName);
     struct stat oneInfo, otherInfo;
     if (one.fd() < 0 || other.fd() < 0 || ::fstat(one.fd(), &oneInfo) != 0
         || ::fstat(other.fd(), &otherInfo) != 0 || !S_ISREG(oneInfo.st_mode)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Trash.h"
 
+#include "Descriptor.h"
 #include "FontPaths.h"
 #include "Journal.h"
 #include "Moves.h"
@@ -10,31 +11,15 @@
 #include <QStandardPaths>
 
 #include <fcntl.h>
-#include <unistd.h>
 
 namespace Filing {
 
 namespace {
 
-class Folder
+Descriptor openFolder(const QByteArray &path)
 {
-public:
-    explicit Folder(const QByteArray &path)
-        : mFd(::open(path.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC))
-    {
-    }
-    ~Folder()
-    {
-        if (mFd >= 0)
-            ::close(mFd);
-    }
-    Folder(const Folder &) = delete;
-    Folder &operator=(const Folder &) = delete;
-    int fd() const { return mFd; }
-
-private:
-    int mFd;
-};
+    return Descriptor(::open(path.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+}
 
 Outcome trashOne(const Duplicate &duplicate, Journal *journal)
 {
@@ -47,8 +32,8 @@ Outcome trashOne(const Duplicate &duplicate, Journal *journal)
         return outcome;
     };
     const QByteArray name = FileNameOf(duplicate.path);
-    const Folder folder(FolderOf(duplicate.path));
-    const Folder family(FolderOf(duplicate.copy));
+    const Descriptor folder = openFolder(FolderOf(duplicate.path));
+    const Descriptor family = openFolder(FolderOf(duplicate.copy));
     if (folder.fd() < 0)
         return kept(Code::Gone);
     const Identity now = Identity::At(folder.fd(), name);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "UndoRun.h"
 
+#include "Descriptor.h"
 #include "FontPaths.h"
 #include "Moves.h"
 #include "Trash.h"
@@ -18,28 +19,7 @@ namespace {
 
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
-// An open descriptor, closed with its owner.
-class Handle
-{
-public:
-    explicit Handle(int fd = -1) : mFd(fd) {}
-    Handle(Handle &&other) noexcept : mFd(std::exchange(other.mFd, -1)) {}
-    Handle &operator=(Handle &&other) noexcept
-    {
-        std::swap(mFd, other.mFd);
-        return *this;
-    }
-    ~Handle()
-    {
-        if (mFd >= 0)
-            ::close(mFd);
-    }
-    int fd() const { return mFd; }
-    bool ok() const { return mFd >= 0; }
-
-private:
-    int mFd;
-};
+using Handle = Descriptor;
 
 // The two folders of a move, each opened without following a link: the
 // font's own folder by its path, the family folder inside it by its name.

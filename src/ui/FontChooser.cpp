@@ -73,7 +73,7 @@ QList<QByteArray> Choose(QWidget *parent)
     QFileDialog dialog(parent, Localized::kAddFontsTitle());
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setNameFilters({Localized::kFontFiles() + QStringLiteral(" (*.otf *.ttf *.OTF *.TTF)")});
+    dialog.setNameFilters({Localized::kFontFiles() + QStringLiteral(" (*.otf *.ttf *.otc *.ttc *.OTF *.TTF *.OTC *.TTC)")});
     new FolderChoice(&dialog);
     if (dialog.exec() != QDialog::Accepted)
         return {};

@@ -12,7 +12,7 @@ class QWidget;
 // users and anyone without a file manager open.
 namespace FontChooser {
 
-// Asks for fonts (several at once, .otf and .ttf shown) or folders, and gives
+// Asks for fonts (several at once, .otf, .ttf, .otc and .ttc shown) or folders, and gives
 // the chosen paths as the file system's bytes; empty when cancelled. The
 // platform's own dialog is used where there is one (those pick files only); in
 // Qt's dialog, Open with folders selected takes those folders rather than going
