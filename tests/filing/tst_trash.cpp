@@ -198,6 +198,43 @@ private Q_SLOTS:
                  UndoRun::Status::NothingToDo);
     }
 
+    // Names that could act on a shell or a terminal are only names; a name
+    // the Trash cannot take byte for byte (not UTF-8) is refused, never mangled.
+    void hostileNames_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QString>("trashed");
+        QTest::newRow("command substitution") << QByteArray("$(touch pwned) `touch tick`.ttf") << "trashed";
+        QTest::newRow("a leading dash") << QByteArray("-rf.ttf") << "trashed";
+        QTest::newRow("a newline and quotes") << QByteArray("new\nline 'q' \"q\".ttf") << "trashed";
+        QTest::newRow("percent signs") << QByteArray("100%25 a%2Fb.ttf") << "trashed";
+        QTest::newRow("not UTF-8") << QByteArray("caf\xe9.ttf") << "move-failed";
+    }
+    void hostileNames()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(QString, trashed);
+        const QByteArray latin = fixtureBytes("latin.ttf");
+        write("fonts/Latin Sans/" + name, latin);
+        QVERIFY(PosixFiles::writeBytes(at("fonts/") + name, latin));
+        const Tree before = TreeListing::Of(at("fonts"));
+        const Identity file = Identity::Of(at("fonts/") + name);
+        Journal journal(Origin::Cli, {at("fonts")}, true);
+        QList<Outcome> outcomes;
+        TrashDuplicates({{at("fonts/") + name, at("fonts/Latin Sans/") + name, file}}, &journal,
+                        [&](int, const Outcome &o) { outcomes << o; });
+        QVERIFY(journal.End(false));
+        QCOMPARE(codesOf(outcomes), QStringList{trashed});
+        if (trashed == QLatin1String("trashed")) {
+            QCOMPARE(FileNameOf(outcomes.at(0).newPath), name);
+            QVERIFY(TreeListing::Of(at("fonts")) != before);
+            UndoRun undo(journal.id(), UndoRun::Direction::Undo, Mode::File, Origin::Cli);
+            QCOMPARE(undo.Run(nullptr).count(Code::PutBack), 1);
+        }
+        QCOMPARE(TreeListing::Of(at("fonts")), before);
+        QCOMPARE(TreeListing::Of(at("cwd")), Tree());
+    }
+
     // A move to the Trash recorded but never confirmed (a kill): a font still
     // in its place never went; one that is not cannot be found, and is told so.
     void unconfirmedMoveToTheTrash_data()
