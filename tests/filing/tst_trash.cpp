@@ -50,6 +50,7 @@ class TestTrash : public QObject
     std::unique_ptr<QTemporaryDir> mTemp;
     QByteArray mDir;
     QString mStartFolder;
+    QByteArray mHome;
 
     QByteArray at(const QByteArray &relative) const { return mDir + '/' + relative; }
     void write(const QByteArray &relative, const QByteArray &bytes)
@@ -65,6 +66,7 @@ private Q_SLOTS:
         mTemp = std::make_unique<QTemporaryDir>();
         QVERIFY(mTemp->isValid());
         mDir = QFile::encodeName(mTemp->path());
+        mHome = qgetenv("HOME");
         // The home folder too: Qt takes a disk's own Trash for a file on
         // another disk than the home folder's.
         qputenv("HOME", mDir);
@@ -78,6 +80,8 @@ private Q_SLOTS:
     void cleanup()
     {
         QDir::setCurrent(mStartFolder);
+        // Nothing later may make its folders again in a folder that is gone.
+        qputenv("HOME", mHome);
         mTemp.reset();
     }
 

@@ -7,6 +7,7 @@
 #include "Journal.h"
 #include "UndoRun.h"
 
+#include <QScopeGuard>
 #include <QUndoStack>
 #include <QtTest>
 
@@ -55,6 +56,15 @@ void TestSessionUndo::cleanup()
 // own, as a journaled run of the window's; undoing that run brings them back.
 void TestSessionUndo::duplicatesToTheTrashAndBack()
 {
+    // A Trash of the test's own, the home folder too (Qt takes a disk's own
+    // Trash for a file on another disk than the home folder's); both as they
+    // were afterwards.
+    const QByteArray home = qgetenv("HOME");
+    const QByteArray data = qgetenv("XDG_DATA_HOME");
+    const auto restore = qScopeGuard([&] {
+        qputenv("HOME", home);
+        qputenv("XDG_DATA_HOME", data);
+    });
     qputenv("HOME", QFile::encodeName(mState->path()));
     qputenv("XDG_DATA_HOME", QFile::encodeName(mState->path()) + "/data");
     QVERIFY(mScratch->place("DejaVuSans.ttf", "a.ttf"));

@@ -8,6 +8,7 @@
 #include "myListBox.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QLabel>
 #include <QScrollBar>
 #include <QPushButton>
@@ -417,6 +418,15 @@ void TestWindow1::addFolderSkipsNamesBeginningWithADot()
 // a Trash (the test's own) and goes again.
 void TestWindow1::moveDuplicatesToTrashOnceThePlanFoundThem()
 {
+    // A Trash of the test's own, the home folder too (Qt takes a disk's own
+    // Trash for a file on another disk than the home folder's); both as they
+    // were afterwards.
+    const QByteArray home = qgetenv("HOME");
+    const QByteArray data = qgetenv("XDG_DATA_HOME");
+    const auto restore = qScopeGuard([&] {
+        qputenv("HOME", home);
+        qputenv("XDG_DATA_HOME", data);
+    });
     const QByteArray root = QFile::encodeName(mDir->path());
     qputenv("HOME", root);
     qputenv("XDG_DATA_HOME", root + "/data");
