@@ -84,6 +84,7 @@ void TestSessionUndo::duplicatesToTheTrashAndBack()
     QCOMPARE(ended.first().at(1).toInt(), 0);
     QCOMPARE(mSession->Status(), QStringLiteral("Duplicates to the Trash: 1 moved"));
     QCOMPARE(noteOf(*mSession, 0), QStringLiteral("Moved to the Trash"));
+    QVERIFY(!Stays(mSession->Row(0))); // no warning, and not among the fonts that stay
     QVERIFY(!mSession->CanTrashDuplicates());
     QVERIFY(!QFile::exists(mScratch->filePath(QStringLiteral("a.ttf"))));
     QCOMPARE(readAll(QFile::encodeName(mState->path()) + "/data/Trash/files/a.ttf"),
