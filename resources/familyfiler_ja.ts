@@ -105,6 +105,31 @@
         <translation>ファミリーのフォルダに同じ名前のファイルがあります</translation>
     </message>
     <message>
+        <source>kReasonDuplicate</source>
+        <extracomment>English: The same font is already in %1</extracomment>
+        <translation>同じフォントが %1 にすでにあります</translation>
+    </message>
+    <message>
+        <source>kMovedToTrash</source>
+        <extracomment>English: Moved to the Trash</extracomment>
+        <translation>ゴミ箱に入れました</translation>
+    </message>
+    <message>
+        <source>kDuplicatesToTrash</source>
+        <extracomment>English: Duplicates to the Trash</extracomment>
+        <translation>重複をゴミ箱へ</translation>
+    </message>
+    <message>
+        <source>kTrashedCount</source>
+        <extracomment>English: %1 moved</extracomment>
+        <translation>%1 件を移動</translation>
+    </message>
+    <message>
+        <source>kNotTrashedCount</source>
+        <extracomment>English: %1 kept</extracomment>
+        <translation>%1 件はそのまま</translation>
+    </message>
+    <message>
         <source>kReasonMoveFailed</source>
         <extracomment>English: The font could not be moved</extracomment>
         <translation>フォントを移動できませんでした</translation>
@@ -233,6 +258,11 @@
         <source>kAddFontsTitle</source>
         <extracomment>English: Add Fonts</extracomment>
         <translation>フォントを追加</translation>
+    </message>
+    <message>
+        <source>kAddFolderTitle</source>
+        <extracomment>English: Add Folder</extracomment>
+        <translation>フォルダを追加</translation>
     </message>
     <message>
         <source>kFontFiles</source>
@@ -386,6 +416,16 @@
         <source>kAddFonts</source>
         <extracomment>English: &amp;Add Fonts…</extracomment>
         <translation>フォントを追加…(&amp;A)</translation>
+    </message>
+    <message>
+        <source>kAddFolder</source>
+        <extracomment>English: Add &amp;Folder…</extracomment>
+        <translation>フォルダを追加…(&amp;F)</translation>
+    </message>
+    <message>
+        <source>kTrashDuplicates</source>
+        <extracomment>English: Move &amp;Duplicates to Trash</extracomment>
+        <translation>重複をゴミ箱に入れる(&amp;D)</translation>
     </message>
     <message>
         <source>kQuit</source>

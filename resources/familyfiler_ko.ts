@@ -105,6 +105,31 @@
         <translation>패밀리 폴더에 같은 이름의 파일이 이미 있음</translation>
     </message>
     <message>
+        <source>kReasonDuplicate</source>
+        <extracomment>English: The same font is already in %1</extracomment>
+        <translation>같은 글꼴이 이미 %1에 있음</translation>
+    </message>
+    <message>
+        <source>kMovedToTrash</source>
+        <extracomment>English: Moved to the Trash</extracomment>
+        <translation>휴지통으로 이동함</translation>
+    </message>
+    <message>
+        <source>kDuplicatesToTrash</source>
+        <extracomment>English: Duplicates to the Trash</extracomment>
+        <translation>중복 항목을 휴지통으로</translation>
+    </message>
+    <message>
+        <source>kTrashedCount</source>
+        <extracomment>English: %1 moved</extracomment>
+        <translation>%1개 이동함</translation>
+    </message>
+    <message>
+        <source>kNotTrashedCount</source>
+        <extracomment>English: %1 kept</extracomment>
+        <translation>%1개 그대로 둠</translation>
+    </message>
+    <message>
         <source>kReasonMoveFailed</source>
         <extracomment>English: The font could not be moved</extracomment>
         <translation>글꼴을 옮기지 못함</translation>
@@ -233,6 +258,11 @@
         <source>kAddFontsTitle</source>
         <extracomment>English: Add Fonts</extracomment>
         <translation>글꼴 추가</translation>
+    </message>
+    <message>
+        <source>kAddFolderTitle</source>
+        <extracomment>English: Add Folder</extracomment>
+        <translation>폴더 추가</translation>
     </message>
     <message>
         <source>kFontFiles</source>
@@ -386,6 +416,16 @@
         <source>kAddFonts</source>
         <extracomment>English: &amp;Add Fonts…</extracomment>
         <translation>글꼴 추가…(&amp;A)</translation>
+    </message>
+    <message>
+        <source>kAddFolder</source>
+        <extracomment>English: Add &amp;Folder…</extracomment>
+        <translation>폴더 추가…(&amp;F)</translation>
+    </message>
+    <message>
+        <source>kTrashDuplicates</source>
+        <extracomment>English: Move &amp;Duplicates to Trash</extracomment>
+        <translation>중복 항목을 휴지통으로 이동(&amp;D)</translation>
     </message>
     <message>
         <source>kQuit</source>

@@ -105,6 +105,31 @@
         <translation>字族文件夹中已有同名文件</translation>
     </message>
     <message>
+        <source>kReasonDuplicate</source>
+        <extracomment>English: The same font is already in %1</extracomment>
+        <translation>%1 中已有相同的字体</translation>
+    </message>
+    <message>
+        <source>kMovedToTrash</source>
+        <extracomment>English: Moved to the Trash</extracomment>
+        <translation>已移到废纸篓</translation>
+    </message>
+    <message>
+        <source>kDuplicatesToTrash</source>
+        <extracomment>English: Duplicates to the Trash</extracomment>
+        <translation>重复项移到废纸篓</translation>
+    </message>
+    <message>
+        <source>kTrashedCount</source>
+        <extracomment>English: %1 moved</extracomment>
+        <translation>已移动 %1 个</translation>
+    </message>
+    <message>
+        <source>kNotTrashedCount</source>
+        <extracomment>English: %1 kept</extracomment>
+        <translation>%1 个保留原处</translation>
+    </message>
+    <message>
         <source>kReasonMoveFailed</source>
         <extracomment>English: The font could not be moved</extracomment>
         <translation>无法移动此字体</translation>
@@ -233,6 +258,11 @@
         <source>kAddFontsTitle</source>
         <extracomment>English: Add Fonts</extracomment>
         <translation>添加字体</translation>
+    </message>
+    <message>
+        <source>kAddFolderTitle</source>
+        <extracomment>English: Add Folder</extracomment>
+        <translation>添加文件夹</translation>
     </message>
     <message>
         <source>kFontFiles</source>
@@ -386,6 +416,16 @@
         <source>kAddFonts</source>
         <extracomment>English: &amp;Add Fonts…</extracomment>
         <translation>添加字体…(&amp;A)</translation>
+    </message>
+    <message>
+        <source>kAddFolder</source>
+        <extracomment>English: Add &amp;Folder…</extracomment>
+        <translation>添加文件夹…(&amp;F)</translation>
+    </message>
+    <message>
+        <source>kTrashDuplicates</source>
+        <extracomment>English: Move &amp;Duplicates to Trash</extracomment>
+        <translation>将重复项移到废纸篓(&amp;D)</translation>
     </message>
     <message>
         <source>kQuit</source>

@@ -105,6 +105,31 @@
         <translation>字族資料夾中已有同名檔案</translation>
     </message>
     <message>
+        <source>kReasonDuplicate</source>
+        <extracomment>English: The same font is already in %1</extracomment>
+        <translation>%1 中已有相同的字型</translation>
+    </message>
+    <message>
+        <source>kMovedToTrash</source>
+        <extracomment>English: Moved to the Trash</extracomment>
+        <translation>已丟到垃圾桶</translation>
+    </message>
+    <message>
+        <source>kDuplicatesToTrash</source>
+        <extracomment>English: Duplicates to the Trash</extracomment>
+        <translation>重複項目丟到垃圾桶</translation>
+    </message>
+    <message>
+        <source>kTrashedCount</source>
+        <extracomment>English: %1 moved</extracomment>
+        <translation>已移動 %1 個</translation>
+    </message>
+    <message>
+        <source>kNotTrashedCount</source>
+        <extracomment>English: %1 kept</extracomment>
+        <translation>%1 個保留原處</translation>
+    </message>
+    <message>
         <source>kReasonMoveFailed</source>
         <extracomment>English: The font could not be moved</extracomment>
         <translation>無法移動此字型</translation>
@@ -233,6 +258,11 @@
         <source>kAddFontsTitle</source>
         <extracomment>English: Add Fonts</extracomment>
         <translation>加入字型</translation>
+    </message>
+    <message>
+        <source>kAddFolderTitle</source>
+        <extracomment>English: Add Folder</extracomment>
+        <translation>加入檔案夾</translation>
     </message>
     <message>
         <source>kFontFiles</source>
@@ -386,6 +416,16 @@
         <source>kAddFonts</source>
         <extracomment>English: &amp;Add Fonts…</extracomment>
         <translation>加入字型…(&amp;A)</translation>
+    </message>
+    <message>
+        <source>kAddFolder</source>
+        <extracomment>English: Add &amp;Folder…</extracomment>
+        <translation>加入檔案夾…(&amp;F)</translation>
+    </message>
+    <message>
+        <source>kTrashDuplicates</source>
+        <extracomment>English: Move &amp;Duplicates to Trash</extracomment>
+        <translation>將重複項目丟到垃圾桶(&amp;D)</translation>
     </message>
     <message>
         <source>kQuit</source>

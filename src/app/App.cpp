@@ -68,7 +68,7 @@ void setUpParser(QCommandLineParser &parser)
     parser.addPositionalArgument(
         QStringLiteral("paths"),
         QStringLiteral("Fonts to list, as if dropped on the window; a folder gives "
-                       "every .otf and .ttf font inside it."),
+                       "every .otf and .ttf font and .otc and .ttc collection inside it."),
         QStringLiteral("[FILE|FOLDER]..."));
 }
 

@@ -8,6 +8,7 @@
 #include "LicenceNotice.h"
 #include "Outcome.h"
 #include "SpotTool.h"
+#include "Trash.h"
 #include "UndoCommand.h"
 
 #include <QCoreApplication>
@@ -30,13 +31,18 @@ const char kName[] = "familyfiler-cli";
 
 const char kHelp[] =
     "Usage: familyfiler-cli [--dry-run] [--json] PATH...\n"
+    "       familyfiler-cli [--json] --trash-duplicates PATH...\n"
     "       familyfiler-cli [--dry-run] [--json] --undo [ID]\n"
     "       familyfiler-cli [--json] --runs\n"
     "\n"
-    "Files each .otf and .ttf font into a folder named after its family, made\n"
-    "next to the font, exactly as the familyfiler window's Run does. A PATH that\n"
-    "is a folder gives every font inside it at any depth; symbolic links inside\n"
-    "it are skipped. A PATH means what it means to the system (in sub/../x.ttf,\n"
+    "Files each .otf and .ttf font, and each .otc and .ttc collection, into a\n"
+    "folder named after its family, made next to the font, exactly as the\n"
+    "familyfiler window's Run does. A collection (any file that begins with the\n"
+    "tag ttcf, whatever its name) is filed whole by the family of its first font.\n"
+    "A PATH that is a folder gives every font inside it at any depth; symbolic\n"
+    "links inside it are skipped, and so is every name that begins with \".\"\n"
+    "(hidden files and folders, a Mac's ._ files); a PATH named is taken as it\n"
+    "is. A PATH means what it means to the system (in sub/../x.ttf,\n"
     "where sub is a link, .. leads up from the link's target); a PATH that is a\n"
     "symbolic link itself is reported, never followed and never moved.\n"
     "Fonts are taken sorted by their full paths, folder by folder, names in\n"
@@ -53,6 +59,14 @@ const char kHelp[] =
     "                 Paths are absolute. A byte of a path that is not valid UTF-8\n"
     "                 is written as the escape \\udcXX (XX its value, 80 to ff),\n"
     "                 as Python's os.fsdecode does: os.fsencode gives the bytes back.\n"
+    "  --trash-duplicates\n"
+    "                 after the run, move each font whose family folder already\n"
+    "                 holds a file with the same bytes (kept as duplicate) to the\n"
+    "                 Trash, where the file manager can restore it; nothing is\n"
+    "                 deleted. It is recorded as a run of its own, which --undo\n"
+    "                 puts back. Lines read \"trashed: PATH\" (--json: {\"path\":\n"
+    "                 PATH, \"status\": \"trashed\"}); a duplicate trashed counts\n"
+    "                 as dealt with for the exit status. Not with --dry-run\n"
     "  --undo [ID]    put back the fonts of run ID, or of the newest run not yet\n"
     "                 undone: only the very file the run moved, only to an empty\n"
     "                 place, and a family folder only if the run made it and it\n"
@@ -73,10 +87,12 @@ const char kHelp[] =
     "control characters and bytes that are not valid UTF-8 are written as the\n"
     "escapes \\\\, \\t, \\n, \\r and \\xHH, which printf '%b' turns back into the bytes.\n"
     "\n"
-    "Reasons a path is kept: tool-failed, no-name, unsafe-name, blocked, exists,\n"
-    "move-failed, gone (not there, or no longer), link (a symbolic link was\n"
-    "named), unreadable (a folder or file that could not be read, or a path too\n"
-    "long to reach).\n"
+    "Reasons a path is kept: tool-failed, no-name, unsafe-name, blocked, exists\n"
+    "(a different file of that name is in the family folder), duplicate (the same\n"
+    "bytes are), changed (a duplicate that changed before it could go to the\n"
+    "Trash), move-failed, gone (not there, or no longer), link (a symbolic link\n"
+    "was named), unreadable (a folder or file that could not be read, or a path\n"
+    "too long to reach).\n"
     "\n"
     "Exit status: 0 when every font was filed, would be, or already was; 1 when\n"
     "anything was kept (a font, or a PATH that is missing, a link or unreadable);\n"
@@ -140,6 +156,8 @@ QByteArray textLine(const Filing::Outcome &o)
         return (o.planned ? "would file: " : "filed: ") + path + " -> " + to;
     case Filing::Code::AlreadyFiled:
         return "already filed: " + path;
+    case Filing::Code::Trashed:
+        return "trashed: " + path;
     default:
         break;
     }
@@ -159,6 +177,9 @@ QByteArray jsonLine(const Filing::Outcome &o)
         break;
     case Filing::Code::AlreadyFiled:
         line += "\"already-filed\"";
+        break;
+    case Filing::Code::Trashed:
+        line += "\"trashed\"";
         break;
     default:
         line += QByteArray("\"kept\", \"reason\": \"") + Filing::CodeName(o.code) + '"';
@@ -329,6 +350,7 @@ int Main(int argc, char **argv)
     bool json = false;
     bool undo = false;
     bool runs = false;
+    bool trashDuplicates = false;
     QByteArray runId;
     bool optionsEnd = false;
     QList<QByteArray> named;
@@ -352,12 +374,16 @@ int Main(int argc, char **argv)
             runId = argument.mid(7);
         } else if (argument == "--runs") {
             runs = true;
+        } else if (argument == "--trash-duplicates") {
+            trashDuplicates = true;
         } else {
             return usageError("unknown option " + argument);
         }
     }
-    if (runs && (undo || dryRun || !named.isEmpty()))
-        return usageError("--runs takes no PATH, --undo or --dry-run");
+    if (runs && (undo || dryRun || trashDuplicates || !named.isEmpty()))
+        return usageError("--runs takes no PATH, --undo, --dry-run or --trash-duplicates");
+    if (trashDuplicates && (dryRun || undo))
+        return usageError("--trash-duplicates goes with a run only: not with --dry-run or --undo");
     if (runs)
         return ListRuns(json);
     if (undo && (named.size() > 1 || (!runId.isEmpty() && !named.isEmpty())))
@@ -408,14 +434,20 @@ int Main(int argc, char **argv)
     std::optional<RunJournal> journal;
     if (!dryRun)
         journal.emplace(physical);
+    const auto print = [&](const Filing::Outcome &outcome) {
+        progress.makeRoom();
+        const QByteArray line = (json ? jsonLine(outcome) : textLine(outcome)) + '\n';
+        std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+        std::fflush(stdout);
+    };
+    QList<Filing::Duplicate> duplicates;
     const Filing::Batch batch(spot);
     const Filing::Summary summary = batch.Run(
         fonts, dryRun ? Filing::Mode::Plan : Filing::Mode::File,
         [&](int index, const Filing::Outcome &outcome) {
-            progress.makeRoom();
-            const QByteArray line = (json ? jsonLine(outcome) : textLine(outcome)) + '\n';
-            std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
-            std::fflush(stdout);
+            print(outcome);
+            if (outcome.code == Filing::Code::Duplicate)
+                duplicates.append({outcome.path, outcome.newPath, outcome.file});
             progress.update(index + 1);
         },
         &interrupted, journal ? journal->journal() : nullptr);
@@ -427,7 +459,28 @@ int Main(int argc, char **argv)
                    + QByteArray::number(summary.total) + " fonts; the others were not touched");
         return Interrupted;
     }
-    return summary.kept() > 0 ? SomeKept : AllFiled;
+    int kept = summary.kept();
+    if (trashDuplicates && !duplicates.isEmpty()) {
+        // A run of its own in the journal, so that --undo takes it back first.
+        RunJournal trashJournal(physical, true);
+        const Filing::Summary trashed = Filing::TrashDuplicates(
+            duplicates, trashJournal.journal(),
+            [&](int, const Filing::Outcome &outcome) {
+                if (outcome.code == Filing::Code::Trashed)
+                    print(outcome);
+            },
+            &interrupted);
+        trashJournal.End(trashed.stopped);
+        kept -= trashed.count(Filing::Code::Trashed);
+        // A duplicate that stays was told as kept already; why it stays is told now.
+        if (trashed.kept() > 0)
+            printError(QByteArray::number(trashed.kept())
+                       + " of the duplicates could not be moved to the Trash (changed, gone or "
+                         "refused) and stay where they are");
+        if (trashed.stopped)
+            return Interrupted;
+    }
+    return kept > 0 ? SomeKept : AllFiled;
 }
 
 } // namespace Cli

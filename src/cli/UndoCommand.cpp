@@ -70,6 +70,7 @@ QByteArray runText(const Filing::RecordedRun &run)
                       + run.started.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1()
                       + "  " + (run.by.isEmpty() ? QByteArray("?") : run.by) + "  "
                       + plural(run.moved(), "font", "fonts") + " moved"
+                      + (run.toTrash ? " to the Trash" : "")
                       + (wasStopped(run) ? " (stopped)" : "") + "  " + stateOf(run) + " ";
     for (const QByteArray &folder : run.folders)
         line += ' ' + shown(folder);
@@ -89,7 +90,8 @@ QByteArray runJson(const Filing::RecordedRun &run)
            + JsonString(run.by) + ", \"folders\": [" + folders
            + "], \"moved\": " + QByteArray::number(run.moved())
            + ", \"filed\": " + QByteArray::number(run.inEffect())
-           + ", \"stopped\": " + flag(wasStopped(run)) + ", \"running\": " + flag(run.running)
+           + ", \"trash\": " + flag(run.toTrash) + ", \"stopped\": " + flag(wasStopped(run))
+           + ", \"running\": " + flag(run.running)
            + ", \"undone\": " + flag(run.inEffect() == 0 || run.undone) + '}';
 }
 
@@ -123,7 +125,10 @@ void stopOnInterrupt()
 
 } // namespace
 
-RunJournal::RunJournal(const QList<QByteArray> &named) : mJournal(Filing::Origin::Cli, named) {}
+RunJournal::RunJournal(const QList<QByteArray> &named, bool toTrash)
+    : mJournal(Filing::Origin::Cli, named, toTrash)
+{
+}
 
 void RunJournal::End(bool stopped)
 {

@@ -16,7 +16,8 @@ namespace Cli {
 class RunJournal
 {
 public:
-    explicit RunJournal(const QList<QByteArray> &named);
+    // `toTrash`: the run moves duplicates to the Trash.
+    explicit RunJournal(const QList<QByteArray> &named, bool toTrash = false);
     Filing::Journal *journal() { return &mJournal; }
     void End(bool stopped);
 

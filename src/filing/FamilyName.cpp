@@ -53,6 +53,7 @@ QString ChooseFamilyName(const QByteArray &toolOutput)
     if (!toolOutput.contains('\n'))
         return {};
     QString candidate;
+    bool inSection = false;
     const QByteArrayView output(toolOutput);
     for (qsizetype start = 0; start <= output.size();) {
         qsizetype end = output.indexOf('\n', start);
@@ -61,6 +62,14 @@ QString ChooseFamilyName(const QByteArray &toolOutput)
         const QByteArrayView line = output.sliced(start, end - start);
         start = end + 1;
 
+        // A collection prints a section for each of its fonts; the first
+        // font names the file, as it does wherever the collection is opened.
+        if (line.startsWith("### [name]")) {
+            if (inSection)
+                break;
+            inSection = true;
+            continue;
+        }
         if (!line.startsWith('[') || std::count(line.begin(), line.end(), ',') != kRecordFields - 1)
             continue;
         QByteArrayView fields[kRecordFields];

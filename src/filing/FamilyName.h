@@ -9,7 +9,8 @@
 namespace Filing {
 
 // The raw family name chosen from a `spot -t name=3` dump (escapes still
-// encoded); empty when the dump names no family we take.
+// encoded), from its first naming-table section only (a collection's first
+// font); empty when the dump names no family we take.
 QString ChooseFamilyName(const QByteArray &toolOutput);
 
 // Whether a decoded family name can be one folder next to the font, never a

@@ -5,6 +5,7 @@
 #include "FamilyName.h"
 #include "FontPaths.h"
 #include "Moves.h"
+#include "SameBytes.h"
 
 #include <cerrno>
 #include <climits>
@@ -70,6 +71,12 @@ bool FileFont::OpenFolder(const QByteArray &parent, bool fresh)
     mParent = parent;
     mFolder = ::open(parent.constData(), kFolderFlags);
     return mFolder >= 0;
+}
+
+// A file of the font's name in the family folder: the same font again, or another.
+Code FileFont::ExistsOrDuplicate(const QByteArray &name) const
+{
+    return SameBytes(mFolder, name, mFamilyFolder, name) ? Code::Duplicate : Code::Exists;
 }
 
 void FileFont::CloseFamilyFolder()
@@ -189,7 +196,7 @@ Outcome FileFont::operator()(const QByteArray &path, const Dump &dump, const Ide
 
     if (mode == Mode::Plan) {
         if (Identity::At(mFamilyFolder, name).exists)
-            return kept(outcome, Code::Exists);
+            return kept(outcome, ExistsOrDuplicate(name));
         int refused = refusesEntries(mFolder);
         if (!refused)
             refused = refusesEntries(mFamilyFolder);
@@ -222,6 +229,8 @@ Outcome FileFont::operator()(const QByteArray &path, const Dump &dump, const Ide
         beforeMove(path);
     const int error = MoveNoReplaceAt(mFolder, name, mFamilyFolder, name);
     if (error != 0) {
+        // Told apart while the family folder is still open.
+        const Code inTheWay = error == EEXIST ? ExistsOrDuplicate(name) : Code::Exists;
         confirm(false);
         removeMadeFolder();
         CloseFamilyFolder();
@@ -229,7 +238,7 @@ Outcome FileFont::operator()(const QByteArray &path, const Dump &dump, const Ide
         if (!Identity::At(mFolder, name).sameFile(outcome.file))
             return kept(outcome, Code::Gone);
         if (error == EEXIST)
-            return kept(outcome, Code::Exists);
+            return kept(outcome, inTheWay);
         // The font is there, so what went is the family folder.
         if (error == ENOENT)
             return kept(outcome, Code::FolderFailed, ENOENT);

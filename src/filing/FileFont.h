@@ -18,7 +18,8 @@ namespace Filing {
 // the font's folder is opened, the family folder is made and opened inside it
 // without following a link, the font must still be the regular file that was
 // dumped (`dumped`: device and inode), and the move goes from handle to
-// handle, never replacing anything; afterwards the family's name must still
+// handle, never replacing anything (a file of the font's name there is
+// told apart: the same bytes are a duplicate); afterwards the family's name must still
 // lead to the folder used, or the font goes back. On every failure the font
 // stays where it was, and the outcome says why.
 //
@@ -42,6 +43,7 @@ private:
     bool OpenFolder(const QByteArray &parent, bool fresh);
     bool OpenFamilyFolder(const QByteArray &family, Mode mode, Outcome &outcome);
     void CloseFamilyFolder();
+    Code ExistsOrDuplicate(const QByteArray &name) const;
 
     QByteArray mParent; // the path mFolder was opened by
     int mFolder = -1;

@@ -105,6 +105,20 @@ QByteArray PhysicalPath(const QByteArray &path)
     return (resolved == "/" ? QByteArray() : resolved) + '/' + name;
 }
 
+bool MakePrivateFolders(const QByteArray &path)
+{
+    // Each missing step is made private, as the XDG base directories are.
+    for (qsizetype slash = path.indexOf('/', 1);; slash = path.indexOf('/', slash + 1)) {
+        const QByteArray step = slash < 0 ? path : path.left(slash);
+        if (::mkdir(step.constData(), 0700) != 0 && errno != EEXIST)
+            return false;
+        if (slash < 0)
+            break;
+    }
+    struct stat info;
+    return ::stat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 QByteArray PathFromUrl(const QUrl &url)
 {
     if (!url.isLocalFile())
@@ -149,7 +163,10 @@ bool IsFontName(const QByteArray &name)
     if (name.size() < 4)
         return false;
     const char *tail = name.constData() + name.size() - 4;
-    return qstrnicmp(tail, ".otf", 4) == 0 || qstrnicmp(tail, ".ttf", 4) == 0;
+    for (const char *suffix : {".otf", ".ttf", ".otc", ".ttc"})
+        if (qstrnicmp(tail, suffix, 4) == 0)
+            return true;
+    return false;
 }
 
 namespace {
@@ -179,7 +196,9 @@ void collectFolder(const QByteArray &folder, QList<QByteArray> &fonts)
             break;
         }
         const QByteArray name(entry->d_name);
-        if (name == "." || name == "..")
+        // Hidden files and folders, and the "._" files a Mac leaves beside
+        // each font on other disks (metadata, no font), are not the user's fonts.
+        if (name.startsWith('.'))
             continue;
         const QByteArray path = (folder == "/" ? QByteArray() : folder) + '/' + name;
         unsigned char type = entry->d_type;

@@ -38,16 +38,22 @@ QByteArray PhysicalPath(const QByteArray &path);
 // finding the file again.
 QString DisplayText(const QByteArray &bytes);
 
+// Makes the absolute `path` and each missing folder on the way, each only
+// its owner may enter (mode 0700), as the XDG base directories are made.
+// True when `path` is a folder then.
+bool MakePrivateFolders(const QByteArray &path);
+
 QByteArray FileNameOf(const QByteArray &path);
 QByteArray FolderOf(const QByteArray &path);
 
-// Ends in ".otf" or ".ttf", in any case.
+// Ends in ".otf", ".ttf" or, for a collection, ".otc" or ".ttc", in any case.
 bool IsFontName(const QByteArray &name);
 
 // The fonts the given paths name, in the order given: a path whose name is a
 // font's is taken as it is; a folder (not a link to one) adds every font
-// inside it at any depth, skipping the symbolic links inside it, in no
-// particular order. Kept as well, so that each is reported rather than passed
+// inside it at any depth, skipping the symbolic links inside it and every
+// name that begins with "." (hidden files and folders, a Mac's "._" files),
+// in no particular order. Kept as well, so that each is reported rather than passed
 // over: a path named that does not exist or cannot be looked at, a symbolic
 // link named (whatever it leads to), and a folder, or an entry of one, that
 // could not be read. RefusalOf tells what the batch makes of these.

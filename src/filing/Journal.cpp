@@ -107,6 +107,34 @@ QByteArray filedTo(const QByteArray &from, const QByteArray &family)
     return inFolder(inFolder(FolderOf(from), family), FileNameOf(from));
 }
 
+// Where the Trash put a file: an absolute path in a folder named "files".
+bool isTrashPlace(const QByteArray &path)
+{
+    return path.startsWith('/') && CleanPath(path) == path && isName(FileNameOf(path))
+           && FileNameOf(FolderOf(path)) == "files";
+}
+
+// The identity of the font a record names; false when it is not whole.
+bool takeFile(const QJsonObject &r, Identity *file)
+{
+    bool devOk = false, inoOk = false;
+    file->exists = true;
+    file->regular = true;
+    file->device = dev_t(bigNumberOf(r.value(QLatin1String("dev")), &devOk));
+    file->inode = ino_t(bigNumberOf(r.value(QLatin1String("ino")), &inoOk));
+    file->size = off_t(r.value(QLatin1String("size")).toInteger(-1));
+    file->modifiedNs = r.value(QLatin1String("mtime")).toInteger(-1);
+    return devOk && inoOk && file->size >= 0 && r.value(QLatin1String("mtime")).isDouble();
+}
+
+void putFile(QJsonObject &fields, const Identity &file)
+{
+    fields.insert(QLatin1String("dev"), bigNumber(quint64(file.device)));
+    fields.insert(QLatin1String("ino"), bigNumber(quint64(file.inode)));
+    fields.insert(QLatin1String("size"), qint64(file.size));
+    fields.insert(QLatin1String("mtime"), file.modifiedNs);
+}
+
 QByteArray record(const char *type, QJsonObject fields = {})
 {
     fields.insert(QLatin1String("t"), QLatin1String(type));
@@ -117,18 +145,6 @@ QByteArray numbered(const char *type, int number, QJsonObject fields = {})
 {
     fields.insert(QLatin1String("n"), number);
     return record(type, fields);
-}
-
-bool makeFolders(const QByteArray &path)
-{
-    // Each missing step is made private, as the XDG base directories are.
-    for (qsizetype slash = path.indexOf('/', 1); ; slash = path.indexOf('/', slash + 1)) {
-        const QByteArray step = slash < 0 ? path : path.left(slash);
-        if (::mkdir(step.constData(), 0700) != 0 && errno != EEXIST)
-            return false;
-        if (slash < 0)
-            return true;
-    }
 }
 
 int openFolder(const QByteArray &path)
@@ -307,11 +323,13 @@ RecordedRun RecordedRun::Parse(const QByteArray &bytes, const QString &id)
             run.started = QDateTime::fromString(r.value(QLatin1String("at")).toString(),
                                                 Qt::ISODateWithMs);
             run.by = r.value(QLatin1String("by")).toString().toUtf8();
+            run.toTrash = r.value(QLatin1String("trash")).toBool(false);
             for (const QJsonValue &folder : r.value(QLatin1String("folders")).toArray())
                 if (const auto path = pathOf(folder))
                     run.folders << *path;
             run.moreFolders = int(r.value(QLatin1String("more")).toInteger(0));
-        } else if (type == QLatin1String("move") && (n < 0 || move)) {
+        } else if ((type == QLatin1String("move") || type == QLatin1String("trash"))
+                   && (n < 0 || move)) {
             ++run.unreadLines; // no number, or one taken already
         } else if (type == QLatin1String("move")) {
             RecordedMove m;
@@ -319,21 +337,26 @@ RecordedRun RecordedRun::Parse(const QByteArray &bytes, const QString &id)
             const auto from = pathOf(r.value(QLatin1String("from")));
             const auto family = pathOf(r.value(QLatin1String("family")));
             const QByteArray to = from && family ? filedTo(*from, *family) : QByteArray();
-            bool devOk = false, inoOk = false;
-            m.file.exists = true;
-            m.file.regular = true;
-            m.file.device = dev_t(bigNumberOf(r.value(QLatin1String("dev")), &devOk));
-            m.file.inode = ino_t(bigNumberOf(r.value(QLatin1String("ino")), &inoOk));
-            m.file.size = off_t(r.value(QLatin1String("size")).toInteger(-1));
-            m.file.modifiedNs = r.value(QLatin1String("mtime")).toInteger(-1);
+            const bool fileOk = takeFile(r, &m.file);
             const bool folderOk = takeFolder(r, &m.madeFolder, &m.folder);
-            if (to.isEmpty() || !devOk || !inoOk || !folderOk
-                || m.file.size < 0 || !r.value(QLatin1String("mtime")).isDouble()) {
+            if (to.isEmpty() || !fileOk || !folderOk) {
                 ++run.unreadLines;
                 continue;
             }
             m.from = *from;
             m.to = to;
+            moves.insert(n, m);
+        } else if (type == QLatin1String("trash")) {
+            RecordedMove m;
+            m.number = n;
+            m.toTrash = true;
+            const auto from = pathOf(r.value(QLatin1String("from")));
+            if (!from || !from->startsWith('/') || CleanPath(*from) != *from
+                || !isName(FileNameOf(*from)) || !takeFile(r, &m.file)) {
+                ++run.unreadLines;
+                continue;
+            }
+            m.from = *from;
             moves.insert(n, m);
         } else if (!move) {
             if (type == QLatin1String("end")) {
@@ -344,9 +367,15 @@ RecordedRun RecordedRun::Parse(const QByteArray &bytes, const QString &id)
             } else if (type == QLatin1String("redo")) {
                 run.undone = false;
             }
-        } else if (type == QLatin1String("moved")) {
+        } else if (type == QLatin1String("moved") && !move->toTrash) {
             if (move->state == State::Moving || move->state == State::MovingAgain)
                 move->state = State::Filed;
+        } else if (type == QLatin1String("trashed") && move->toTrash) {
+            const auto to = pathOf(r.value(QLatin1String("to")));
+            if (move->state == State::Moving && to && isTrashPlace(*to)) {
+                move->to = *to;
+                move->state = State::Filed;
+            }
         } else if (type == QLatin1String("failed")) {
             if (move->state == State::Moving)
                 move->state = State::NotMoved;
@@ -430,8 +459,8 @@ std::optional<RecordedRun> Journal::Read(const QString &id)
     return run;
 }
 
-Journal::Journal(Origin origin, const QList<QByteArray> &folders)
-    : mOrigin(origin), mFolders(folders)
+Journal::Journal(Origin origin, const QList<QByteArray> &folders, bool toTrash)
+    : mOrigin(origin), mToTrash(toTrash), mFolders(folders)
 {
 }
 
@@ -477,6 +506,7 @@ Journal &Journal::operator=(Journal &&other) noexcept
         mId = std::move(other.mId);
         mError = std::move(other.mError);
         mOrigin = other.mOrigin;
+        mToTrash = other.mToTrash;
         mFolders = std::move(other.mFolders);
         mNextMove = other.mNextMove;
     }
@@ -503,7 +533,7 @@ RecordedRun Journal::Read() const
 bool Journal::Create()
 {
     const QByteArray path = Folder();
-    if (!makeFolders(path)) {
+    if (!MakePrivateFolders(path)) {
         mError = errnoText(errno);
         return false;
     }
@@ -543,6 +573,8 @@ bool Journal::Create()
                        {QLatin1String("folders"), folders}};
     if (mFolders.size() > kKeptFolders)
         header.insert(QLatin1String("more"), int(mFolders.size() - kKeptFolders));
+    if (mToTrash)
+        header.insert(QLatin1String("trash"), true);
     return Append(record("run", header));
 }
 
@@ -592,17 +624,34 @@ int Journal::WillMove(const QByteArray &from, const QByteArray &to, const Identi
         return -1;
     }
     QJsonObject fields{{QLatin1String("from"), pathValue(from)},
-                       {QLatin1String("family"), pathValue(family)},
-                       {QLatin1String("dev"), bigNumber(quint64(file.device))},
-                       {QLatin1String("ino"), bigNumber(quint64(file.inode))},
-                       {QLatin1String("size"), qint64(file.size)},
-                       {QLatin1String("mtime"), file.modifiedNs}};
+                       {QLatin1String("family"), pathValue(family)}};
+    putFile(fields, file);
     putFolder(fields, madeFolder, folder);
     const int number = mNextMove;
     if (!Append(numbered("move", number, fields)))
         return -1;
     ++mNextMove;
     return number;
+}
+
+int Journal::WillTrash(const QByteArray &from, const Identity &file)
+{
+    if (!from.startsWith('/') || CleanPath(from) != from || !isName(FileNameOf(from))) {
+        mError = QStringLiteral("not a path the journal takes");
+        return -1;
+    }
+    QJsonObject fields{{QLatin1String("from"), pathValue(from)}};
+    putFile(fields, file);
+    const int number = mNextMove;
+    if (!Append(numbered("trash", number, fields)))
+        return -1;
+    ++mNextMove;
+    return number;
+}
+
+bool Journal::Trashed(int number, const QByteArray &inTrash)
+{
+    return Append(numbered("trashed", number, {{QLatin1String("to"), pathValue(inTrash)}}));
 }
 
 bool Journal::Moved(int number)

@@ -43,7 +43,8 @@ struct RecordedMove
 
     int number = -1; // the move's number in its run's records
     QByteArray from;
-    QByteArray to;
+    QByteArray to;           // to the Trash: empty until the move is confirmed
+    bool toTrash = false;    // a duplicate moved to the Trash, `to` in its files folder
     Identity file;           // the font when it moved
     bool madeFolder = false; // `to`'s folder was made for this move...
     FolderIdentity folder;   // ...and this is it
@@ -68,6 +69,7 @@ struct RecordedRun
     QString id;
     QDateTime started; // UTC
     QByteArray by;     // "window", "cli"
+    bool toTrash = false; // a run that moved duplicates to the Trash
     QList<QByteArray> folders;
     int moreFolders = 0; // named too, but not kept
     bool ended = false;  // the run's end was recorded (not so after a kill)
@@ -113,7 +115,8 @@ public:
     static std::optional<RecordedRun> Read(const QString &id);
 
     // A new run's journal. Nothing is written until its first move.
-    Journal(Origin origin, const QList<QByteArray> &folders);
+    // `toTrash`: a run that moves duplicates to the Trash.
+    Journal(Origin origin, const QList<QByteArray> &folders, bool toTrash = false);
     enum class OpenResult { Opened, NoSuchRun, Busy, Failed };
     // Run `id`'s journal, to record an undo or a redo; Busy while another
     // program holds it.
@@ -138,7 +141,11 @@ public:
     int WillMove(const QByteArray &from, const QByteArray &to, const Identity &file,
                  bool madeFolder, const FolderIdentity &folder);
     bool Moved(int number);    // after the rename
-    bool NotMoved(int number); // the rename failed
+    bool NotMoved(int number); // the rename (or the move to the Trash) failed
+    // Before a move to the Trash, whose place there is known only after it;
+    // returns the move's number, or -1: the font must not move then.
+    int WillTrash(const QByteArray &from, const Identity &file);
+    bool Trashed(int number, const QByteArray &inTrash); // after it, with its place
     bool End(bool stopped); // syncs and closes
 
     bool BeginUndo(Origin origin);
@@ -161,6 +168,7 @@ private:
     QString mId;
     QString mError;
     Origin mOrigin = Origin::Cli;
+    bool mToTrash = false;
     QList<QByteArray> mFolders;
     int mNextMove = 0;
 };

@@ -35,6 +35,10 @@ const char *CodeName(Code code)
         return "put-back";
     case Code::Changed:
         return "changed";
+    case Code::Duplicate:
+        return "duplicate";
+    case Code::Trashed:
+        return "trashed";
     case Code::FolderFailed:
         return "folder-failed";
     }

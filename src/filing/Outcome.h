@@ -33,23 +33,26 @@ enum class Code {
     FolderFailed, // the family folder could not be made or opened (error: why)
     PutBack,      // undo: back where the run found it (a dry run: would be)
     Changed,      // undo, redo: the file there is not the one the run moved
+    Duplicate,    // a file with the same bytes is already in the family folder
+    Trashed,      // a duplicate moved to the Trash
 };
-constexpr int kCodeCount = int(Code::Changed) + 1;
+constexpr int kCodeCount = int(Code::Trashed) + 1;
 
 // "filed", "already-filed", "gone", "tool-failed", "no-name", "unsafe-name",
 // "blocked", "exists", "move-failed", "link", "unreadable", "folder-failed",
-// "put-back", "changed".
+// "put-back", "changed", "duplicate", "trashed".
 const char *CodeName(Code code);
 
 // The cause an errno stands for, in English words ("read-only file system",
 // "permission denied", "name too long", "no space left", ...); empty for 0.
 QByteArray CauseText(int error);
 
-// Filed, already filed and put back count as success; everything else kept
-// the font where it was.
+// Filed, already filed, put back and trashed count as success; everything
+// else kept the font where it was.
 inline bool IsSuccess(Code code)
 {
-    return code == Code::Filed || code == Code::AlreadyFiled || code == Code::PutBack;
+    return code == Code::Filed || code == Code::AlreadyFiled || code == Code::PutBack
+           || code == Code::Trashed;
 }
 
 // Not an errno: a move refused because its journal record could not be
@@ -80,7 +83,8 @@ struct Summary
     int count(Code code) const { return counts[size_t(code)]; }
     int kept() const
     {
-        return done - count(Code::Filed) - count(Code::AlreadyFiled) - count(Code::PutBack);
+        return done - count(Code::Filed) - count(Code::AlreadyFiled) - count(Code::PutBack)
+               - count(Code::Trashed);
     }
     void add(Code code)
     {

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "UndoRun.h"
 
+#include "Descriptor.h"
 #include "FontPaths.h"
 #include "Moves.h"
+#include "Trash.h"
 
 #include <QSet>
 
@@ -17,49 +19,39 @@ namespace {
 
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
-// An open descriptor, closed with its owner.
-class Handle
-{
-public:
-    explicit Handle(int fd = -1) : mFd(fd) {}
-    Handle(Handle &&other) noexcept : mFd(std::exchange(other.mFd, -1)) {}
-    Handle &operator=(Handle &&other) noexcept
-    {
-        std::swap(mFd, other.mFd);
-        return *this;
-    }
-    ~Handle()
-    {
-        if (mFd >= 0)
-            ::close(mFd);
-    }
-    int fd() const { return mFd; }
-    bool ok() const { return mFd >= 0; }
-
-private:
-    int mFd;
-};
+using Handle = Descriptor;
 
 // The two folders of a move, each opened without following a link: the
 // font's own folder by its path, the family folder inside it by its name.
 struct Places
 {
     Handle source;
-    Handle family;
+    Handle family; // for a move to the Trash, its files folder
     int sourceError = 0;
     int familyError = 0;
     QByteArray name;
+    QByteArray toName; // the name at `to`: the Trash may give another
     QByteArray familyName;
 
     explicit Places(const RecordedMove &move)
-        : name(FileNameOf(move.from)), familyName(FileNameOf(FolderOf(move.to)))
+        : name(FileNameOf(move.from)), toName(FileNameOf(move.to)),
+          familyName(FileNameOf(FolderOf(move.to)))
     {
         source = Handle(::open(FolderOf(move.from).constData(), kFolderFlags));
         if (!source.ok()) {
             sourceError = errno;
             return;
         }
-        OpenFamily();
+        if (!move.toTrash) {
+            OpenFamily();
+            return;
+        }
+        // Not known when the move was never confirmed: the font is not to be found.
+        familyError = ENOENT;
+        if (!move.to.isEmpty()) {
+            family = Handle(::open(FolderOf(move.to).constData(), kFolderFlags));
+            familyError = family.ok() ? 0 : errno;
+        }
     }
     bool OpenFamily()
     {
@@ -73,7 +65,7 @@ struct Places
     }
     bool AtFamily(const Identity &file) const
     {
-        return family.ok() && Identity::At(family.fd(), name) == file;
+        return family.ok() && Identity::At(family.fd(), toName) == file;
     }
     // Removes the family folder when it is `folder` and empty.
     bool RemoveFamily(const FolderIdentity &folder) const
@@ -100,6 +92,17 @@ Code reasonOfOpening(int error)
 Code reasonOfMoving(int error)
 {
     return error == EEXIST ? Code::Exists : error == ENOENT ? Code::Gone : Code::MoveFailed;
+}
+
+// The Trash's record of a file that has left it; only a regular file of that
+// name in the Trash's info folder, reached without following a link.
+void RemoveTrashInfo(const QByteArray &inTrash)
+{
+    const QByteArray info = TrashInfoOf(inTrash);
+    const Handle folder(::open(FolderOf(info).constData(), kFolderFlags));
+    const QByteArray name = FileNameOf(info);
+    if (folder.ok() && Identity::At(folder.fd(), name).regular)
+        ::unlinkat(folder.fd(), name.constData(), 0);
 }
 
 } // namespace
@@ -138,8 +141,9 @@ UndoRun::UndoRun(const QString &id, Direction direction, Mode mode, Origin by)
     }
 
     if (direction == Direction::Redo) {
+        // What went back from the Trash stays: redo files fonts only.
         for (const RecordedMove &move : std::as_const(mRun.moves))
-            if (move.state == RecordedMove::State::PutBack)
+            if (move.state == RecordedMove::State::PutBack && !move.toTrash)
                 mTodo << move;
     } else {
         for (auto move = mRun.moves.crbegin(); move != mRun.moves.crend(); ++move) {
@@ -231,7 +235,7 @@ Outcome UndoRun::PutBackOne(const RecordedMove &move)
         return kept(Code::PutBack);
     if (!places.family.ok())
         return kept(reasonOfOpening(places.familyError));
-    const Identity there = Identity::At(places.family.fd(), places.name);
+    const Identity there = Identity::At(places.family.fd(), places.toName);
     if (!there.exists)
         return kept(Code::Gone);
     if (there != move.file)
@@ -240,14 +244,16 @@ Outcome UndoRun::PutBackOne(const RecordedMove &move)
         return kept(Code::Exists);
     if (outcome.planned)
         return kept(Code::PutBack);
-    const int error = MoveNoReplaceAt(places.family.fd(), places.name, places.source.fd(), places.name);
+    const int error = MoveNoReplaceAt(places.family.fd(), places.toName, places.source.fd(), places.name);
     if (error != 0)
         return kept(reasonOfMoving(error));
     // The name was checked, but the rename moves whatever holds it by then.
     if (!places.AtSource(move.file)) {
-        MoveNoReplaceAt(places.source.fd(), places.name, places.family.fd(), places.name);
+        MoveNoReplaceAt(places.source.fd(), places.name, places.family.fd(), places.toName);
         return kept(Code::Changed);
     }
+    if (move.toTrash)
+        RemoveTrashInfo(move.to);
     return kept(Code::PutBack);
 }
 

@@ -22,6 +22,10 @@ namespace Filing {
 // it is the same folder, and it is empty; a redo that finds the folder there
 // already takes it for the user's, never to be removed.
 //
+// A run that moved duplicates to the Trash is undone alike: the file in the
+// Trash must be the very file, it goes back only where nothing is, and the
+// Trash's record of it goes with it; such a run is not redone.
+//
 // Each font gets a true outcome: put back (redo: filed), or kept with the
 // reason: changed (the file there is not the one moved), exists (something
 // is at the place it would go), gone, blocked (a link or a non-folder is in

@@ -44,11 +44,18 @@ MainMenuBar::MainMenuBar(QWidget *parent) : QMenuBar(parent)
     // Captions are read once, here: a later change of language shows at the next start.
     QMenu *file = AddMenu("FileMenu", LocalizedMenu::kFile());
     AddItem(file, new QAction(file), "FileAddFonts", LocalizedMenu::kAddFonts(), "Ctrl+O");
+    // The platform's file dialogs choose files or folders, never both in one go.
+    AddItem(file, new QAction(file), "FileAddFolder", LocalizedMenu::kAddFolder(), "Ctrl+Shift+O");
     AddItem(file, new CocoaMenuItemClose(file), "FileClose", LocalizedMenu::kFileClose(), "Ctrl+W");
     AddSeparator(file, "UntitledSeparator0");
     QAction *show = AddItem(file, new QAction(file), "FileShowInFinder", LocalizedMenu::kShowInFinder(), "Ctrl+R");
     show->setProperty(kAutoEnabled, false);
     show->setEnabled(false);
+    // The window enables it when its last plan or run found a duplicate.
+    QAction *trash = AddItem(file, new QAction(file), "FileTrashDuplicates",
+                             LocalizedMenu::kTrashDuplicates(), nullptr);
+    trash->setProperty(kAutoEnabled, false);
+    trash->setEnabled(false);
     AddSeparator(file, "FileSeparator1");
     QAction *quit = AddItem(file, new QAction(file), "FileQuit", LocalizedMenu::kQuit(), "Ctrl+Q");
     quit->setMenuRole(QAction::QuitRole);

@@ -225,6 +225,11 @@ void FilingSession::ReadOffers(std::function<void()> then)
                 });
 }
 
+bool FilingSession::CanTrashDuplicates() const
+{
+    return !mShutDown && mState == State::Idle && !mListing && !mDuplicates.isEmpty();
+}
+
 void FilingSession::List(const QList<QByteArray> &paths)
 {
     StartListing([paths](const Listing::First &first) { return Listing::Make(paths, first, kFirstRows); });
@@ -284,6 +289,7 @@ void FilingSession::ShowRows(Listing::Rows &&made)
     mCommonFolder = std::move(made.commonFolder);
     mFamilies.clear();
     mFamilyIndex.clear();
+    mDuplicates.clear();
     // Until all rows are in, the label says nothing of the old ones.
     SetStatus(QString(), Shown::Nothing);
     Q_EMIT RowsReset();
@@ -340,6 +346,7 @@ Filing::Engine *FilingSession::StartEngine(bool plan)
 {
     Filing::Engine *engine = NewEngine();
     connect(engine, &Filing::Engine::outcomes, this, &FilingSession::Outcomes);
+    mDuplicates.clear();
     SetProgress(0, RowCount());
     if (plan) {
         engine->start(Paths(), Filing::Mode::Plan);
@@ -386,6 +393,8 @@ void FilingSession::Outcomes(int first, const QList<Filing::Outcome> &outcomes)
         FontRow &row = mRows[index];
         row.family = FamilyIndex(outcome.family);
         row.error = outcome.error;
+        if (outcome.code == Filing::Code::Duplicate)
+            mDuplicates.append({outcome.path, outcome.newPath, outcome.file});
         if (outcome.planned) {
             row.plan = outcome.code;
             row.planned = true;
@@ -634,6 +643,62 @@ void FilingSession::MovesFinished(const Filing::Summary &summary)
         SetState(State::Idle);
         Q_EMIT MovesEnded(back, moved, missed);
     });
+}
+
+void FilingSession::TrashDuplicates()
+{
+    if (!CanTrashDuplicates())
+        return;
+    auto outcomes = std::make_shared<QList<Filing::Outcome>>();
+    const QList<Filing::Duplicate> duplicates = std::exchange(mDuplicates, {});
+    const QList<QByteArray> folders{mCommonFolder};
+    mContinuable = false;
+    SetState(State::Filing);
+    SetProgress(0, int(duplicates.size()));
+    SetStatus(Vocabulary::Progress(0, int(duplicates.size())), Shown::Count);
+    ++mWorkers;
+    startThread(
+        [outcomes, duplicates, folders] {
+            // Journaled as a run of the window's, so that it can be undone.
+            Filing::Journal journal(Filing::Origin::Window, folders, true);
+            const Filing::Summary summary = Filing::TrashDuplicates(
+                duplicates, &journal,
+                [&](int, const Filing::Outcome &outcome) { outcomes->append(outcome); });
+            journal.End(summary.stopped);
+        },
+        this,
+        [this, outcomes] {
+            TrashFinished(*outcomes);
+            WorkerEnded();
+        });
+}
+
+void FilingSession::TrashFinished(const QList<Filing::Outcome> &outcomes)
+{
+    QHash<QByteArray, int> rowOf;
+    for (int row = 0; row < RowCount(); ++row)
+        rowOf.insert(mRows.at(row).path, row);
+    int trashed = 0;
+    for (const Filing::Outcome &outcome : outcomes) {
+        if (outcome.code == Filing::Code::Trashed)
+            ++trashed;
+        const int index = rowOf.value(outcome.path, -1);
+        if (index < 0)
+            continue;
+        FontRow &row = mRows[index];
+        row.reached = true;
+        row.outcome = outcome.code;
+        row.plan = outcome.code;
+        row.planned = true;
+        row.error = outcome.error;
+    }
+    if (!mRows.isEmpty())
+        Q_EMIT RowsChanged(0, RowCount() - 1);
+    const int kept = int(outcomes.size()) - trashed;
+    SetProgress(int(outcomes.size()), int(outcomes.size()));
+    SetStatus(Vocabulary::TrashSummary(trashed, kept), Shown::Moves);
+    SetState(State::Idle);
+    Q_EMIT TrashEnded(trashed, kept);
 }
 
 void FilingSession::Shutdown()

@@ -3,6 +3,7 @@
 
 #include "FontRow.h"
 #include "SpotBatch.h"
+#include "Trash.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -73,6 +74,10 @@ public:
     void Undo();
     // Files again the fonts the last Undo put back, until a new run is made.
     void Redo();
+    // File > Move Duplicates to Trash: the fonts the last plan or run found
+    // already in their family folders, byte for byte, go to the Trash, as a
+    // journaled run of the window's.
+    void TrashDuplicates();
     // Stops a run, drops a plan or a listing, and takes no more commands.
     // WorkEnded() follows once no thread of the session runs any more.
     void Shutdown();
@@ -88,6 +93,7 @@ public:
     // How many fonts Undo would put back, or Redo file again (0: nothing).
     int UndoFonts() const { return mUndoOffer.fonts; }
     int RedoFonts() const { return mRedoOffer.fonts; }
+    bool CanTrashDuplicates() const;
     // Whether a thread the session started still runs, one it no longer
     // listens to included.
     bool HasWorkInHand() const { return mWorkers > 0; }
@@ -126,6 +132,8 @@ Q_SIGNALS:
     void MovesEnded(bool back, int moved, int missed);
     // What Undo or Redo offers has changed.
     void OffersChanged();
+    // Move Duplicates to Trash ended: `trashed` went, `kept` stayed.
+    void TrashEnded(int trashed, int kept);
     void WorkEnded();
 
 public:
@@ -162,6 +170,7 @@ private:
     // Reads what Undo and Redo offer from the journal off this thread; `then`
     // follows once they are known.
     void ReadOffers(std::function<void()> then = {});
+    void TrashFinished(const QList<Filing::Outcome> &outcomes);
     void SetState(State state);
     void SetStatus(const QString &text, Shown shown);
     void SetProgress(int done, int total);
@@ -189,6 +198,7 @@ private:
     bool mListing = false;
     int mWorkers = 0;
     std::shared_ptr<Filing::Journal> mRunJournal; // the run's, while it runs
+    QList<Filing::Duplicate> mDuplicates;         // found by the last plan or run
     // The last run of this list stopped: a run after it goes on with the same work.
     bool mContinuable = false;
     QStringList mJoined; // runs that went on from one another, the newest first

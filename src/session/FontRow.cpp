@@ -63,7 +63,9 @@ Filing::Code CodeOf(const FontRow &row)
 bool Stays(const FontRow &row)
 {
     const Fate fate = FateOf(row);
-    return fate == Fate::WillStay || fate == Fate::NotPutBack;
+    // A duplicate gone to the Trash stays nowhere.
+    return (fate == Fate::WillStay && CodeOf(row) != Filing::Code::Trashed)
+           || fate == Fate::NotPutBack;
 }
 
 Tally Tally::OfPlan(const QList<FontRow> &rows)

@@ -28,11 +28,11 @@ QString summary(const QString &title, const QList<std::pair<QString, int>> &part
 }
 
 // The reason, and what caused it when something did.
-QString because(Filing::Code code, int error)
+QString because(Filing::Code code, int error, const QString &family)
 {
     if (error == Filing::kJournalUnwritten)
-        return Localized::kWithCause().arg(Reason(code), Localized::kCauseJournal());
-    return Localized::WithCause(Reason(code), error);
+        return Localized::kWithCause().arg(Reason(code, family), Localized::kCauseJournal());
+    return Localized::WithCause(Reason(code, family), error);
 }
 
 // Something at the font's old place is the common case, and has its own words.
@@ -45,7 +45,7 @@ QString notPutBack(Filing::Code code)
 
 } // namespace
 
-QString Reason(Filing::Code code)
+QString Reason(Filing::Code code, const QString &family)
 {
     switch (code) {
     case Filing::Code::Filed:
@@ -74,6 +74,10 @@ QString Reason(Filing::Code code)
         return Localized::kReasonFolderFailed();
     case Filing::Code::Changed:
         return Localized::kReasonChanged();
+    case Filing::Code::Duplicate:
+        return Localized::kReasonDuplicate().arg(family);
+    case Filing::Code::Trashed:
+        return Localized::kMovedToTrash();
     }
     return {};
 }
@@ -90,7 +94,7 @@ QString Note(Fate fate, Filing::Code code, const QString &family, int error)
     case Fate::AlreadyInPlace:
         return Localized::kAlreadyIn().arg(family);
     case Fate::WillStay:
-        return because(code, error);
+        return because(code, error, family);
     case Fate::NotPutBack:
         return notPutBack(code);
     }
@@ -110,7 +114,10 @@ QString Description(Fate fate, Filing::Code code, const QString &family, int err
     case Fate::AlreadyInPlace:
         return Localized::kAlreadyInWords().arg(family);
     case Fate::WillStay:
-        return Localized::kWillStayBecause().arg(because(code, error));
+        // Gone to the Trash: nothing stays.
+        if (code == Filing::Code::Trashed)
+            return Localized::kMovedToTrash();
+        return Localized::kWillStayBecause().arg(because(code, error, family));
     case Fate::NotPutBack:
         return notPutBack(code);
     }
@@ -165,6 +172,12 @@ QString MenuCaption(bool undo, int fonts)
 QString JournalUnusable()
 {
     return Localized::kJournalUnusable();
+}
+
+QString TrashSummary(int trashed, int kept)
+{
+    return summary(Localized::kDuplicatesToTrash(), {{Localized::kTrashedCount(), trashed},
+                                                     {Localized::kNotTrashedCount(), kept}});
 }
 
 QString Progress(int done, int total)

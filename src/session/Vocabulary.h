@@ -10,8 +10,9 @@
 // back. Counts are written the user's way ("1,200").
 namespace Vocabulary {
 
-// Why a font stays where it is; empty for codes that move or keep a font in place.
-QString Reason(Filing::Code code);
+// Why a font stays where it is; empty for codes that move or keep a font in
+// place. `family`: the family folder a duplicate is in.
+QString Reason(Filing::Code code, const QString &family = {});
 
 // Drawn dimmed after the row's name: "→ DejaVu Sans", "✓ already in DejaVu
 // Sans", or why it stays. Empty while the row's fate is unknown.
@@ -36,6 +37,8 @@ QString UndoSummary(int putBack, int notPutBack, int notReached = 0);
 QString MenuCaption(bool undo, int fonts);
 // Undo or Redo that could not use a run's journal, and changed nothing.
 QString JournalUnusable();
+// "Duplicates to the Trash: 3 moved, 1 kept".
+QString TrashSummary(int trashed, int kept);
 // "120 of 3,000".
 QString Progress(int done, int total);
 // Undo's (back) or Redo's: "Putting back 120 of 3,000".

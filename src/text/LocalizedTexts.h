@@ -23,6 +23,8 @@ QString kBringAllToFront();
 QString kHelp();
 QString kLang(); // language code, never shown: "ja" puts the About caption in Japanese order
 QString kAddFonts();
+QString kAddFolder();
+QString kTrashDuplicates();
 QString kQuit();
 QString kUndo();
 QString kRedo();
@@ -55,6 +57,11 @@ QString kReasonNoName();
 QString kReasonUnsafeName();
 QString kReasonBlocked();
 QString kReasonExists();
+QString kReasonDuplicate(); // "The same font is already in %1", the family
+QString kMovedToTrash();    // a duplicate's row once it is in the Trash
+QString kDuplicatesToTrash(); // the status after Move Duplicates to Trash: "...: 3 moved, 1 kept"
+QString kTrashedCount();
+QString kNotTrashedCount();
 QString kReasonMoveFailed();
 QString kReasonLink();
 QString kReasonUnreadable();
@@ -82,6 +89,7 @@ QString kPutBackCount();
 QString kNotPutBackCount();
 QString kDropHint();      // drawn in the empty list
 QString kAddFontsTitle(); // the file dialog's title
+QString kAddFolderTitle(); // the folder dialog's title
 QString kFontFiles();     // the file dialog's filter name
 QString kAboutLicense();  // About: the licence and the warranty disclaimer
 QString kAboutSpot();     // About: "Font tool: %1", the tool and its version

@@ -73,7 +73,7 @@ QList<QByteArray> Choose(QWidget *parent)
     QFileDialog dialog(parent, Localized::kAddFontsTitle());
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setNameFilters({Localized::kFontFiles() + QStringLiteral(" (*.otf *.ttf *.OTF *.TTF)")});
+    dialog.setNameFilters({Localized::kFontFiles() + QStringLiteral(" (*.otf *.ttf *.otc *.ttc *.OTF *.TTF *.OTC *.TTC)")});
     new FolderChoice(&dialog);
     if (dialog.exec() != QDialog::Accepted)
         return {};
@@ -81,6 +81,14 @@ QList<QByteArray> Choose(QWidget *parent)
     for (const QString &path : dialog.selectedFiles())
         paths << QFile::encodeName(path);
     return paths;
+}
+
+QByteArray ChooseFolder(QWidget *parent)
+{
+    if (std::optional<QList<QByteArray>> given = Next().Take())
+        return given->value(0);
+    const QString folder = QFileDialog::getExistingDirectory(parent, Localized::kAddFolderTitle());
+    return folder.isEmpty() ? QByteArray() : QFile::encodeName(folder);
 }
 
 NextAnswer<QList<QByteArray>> &Next()

@@ -104,7 +104,7 @@ QVariant FontListModel::data(const QModelIndex &index, int role) const
     case NoteRole:
         return note();
     case WarningRole:
-        return fate == Fate::WillStay || fate == Fate::NotPutBack;
+        return Stays(row);
     case PlannedRole:
         return !row.reached && row.planned && !row.notPutBack;
     case FolderRole:

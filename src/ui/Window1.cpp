@@ -182,6 +182,10 @@ void Window1::ConnectMenus()
         connect(show, &QAction::triggered, this, &Window1::ShowInFinder_SelecredRow);
     if (QAction *add = MenuItem("FileAddFonts"))
         connect(add, &QAction::triggered, this, &Window1::AddFonts);
+    if (QAction *add = MenuItem("FileAddFolder"))
+        connect(add, &QAction::triggered, this, &Window1::AddFolder);
+    if (QAction *trash = MenuItem("FileTrashDuplicates"))
+        connect(trash, &QAction::triggered, mSession, &FilingSession::TrashDuplicates);
     if (QAction *staying = MenuItem("ViewOnlyStaying"))
         connect(staying, &QAction::toggled, this, &Window1::ShowOnlyStaying);
 }
@@ -325,6 +329,15 @@ void Window1::AddFonts()
     const QList<QByteArray> chosen = FontChooser::Choose(this);
     if (!chosen.isEmpty())
         ListFonts(chosen);
+}
+
+void Window1::AddFolder()
+{
+    if (mSession->IsBusy())
+        return;
+    const QByteArray chosen = FontChooser::ChooseFolder(this);
+    if (!chosen.isEmpty())
+        ListFonts({chosen});
 }
 
 void Window1::RemoveSelectedRows()
@@ -485,6 +498,8 @@ void Window1::EnableMenuItems()
     const bool revealable = !SelectedExistingFile().isEmpty();
     if (QAction *item = MenuItem("FileShowInFinder"))
         item->setEnabled(revealable);
+    if (QAction *item = MenuItem("FileTrashDuplicates"))
+        item->setEnabled(mSession->CanTrashDuplicates());
     // Edit's Delete takes rows off the list when the window takes it, and
     // says so; it stays Delete for a text field.
     if (QAction *item = MenuItem("EditClear"))

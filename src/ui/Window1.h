@@ -49,6 +49,8 @@ public:
     void BringFrontmostMe();
     // File > Add Fonts…: lists what the file dialog gives, exactly as a drop of it.
     void AddFonts();
+    // File > Add Folder…: the same for one folder.
+    void AddFolder();
     // Takes the selected rows off the list (never a file).
     void RemoveSelectedRows();
     // Whether rows are selected and may be taken off now (no run, no Undo).

@@ -132,7 +132,7 @@ QList<Expected> expectedRun()
         {"b/font10.ttf", "filed", "b/Latin Sans/font10.ttf", nullptr},
         {kLatin1Name, "filed", "Latin Sans/" + kLatin1Name, nullptr},
         {"clash/Latin Sans/latin.ttf", "already-filed", {}, nullptr},
-        {"clash/latin.ttf", "kept", {}, "exists"},
+        {"clash/latin.ttf", "kept", {}, "duplicate"}, // the same bytes are there
         {"deep/er/still/alpha.otf", "filed", "deep/er/still/Alpha/alpha.otf", nullptr},
         {"Latin Sans/latin.ttf", "already-filed", {}, nullptr},
         {"nameless.ttf", "kept", {}, "no-name"},

@@ -89,6 +89,9 @@ class TestCliUndo : public QObject
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_STATE_HOME"), mState->path());
+        // A Trash of the case's own, on the fonts' file system.
+        environment.insert(QStringLiteral("HOME"), mState->path());
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), mState->path() + QStringLiteral("/data"));
         return RunProcess(QStringLiteral(FF_CLI_BINARY), arguments, mTemp->path(), {}, environment);
     }
 
@@ -101,6 +104,8 @@ private Q_SLOTS:
     void undoPassesOverARunThatMovedNothing();
     void undoAfterKillRestoresTheTree();
     void unrecordedFontsStay();
+    void duplicatesToTheTrashAndBack_data();
+    void duplicatesToTheTrashAndBack();
     void usageAndNothingToUndo_data();
     void usageAndNothingToUndo();
 };
@@ -330,6 +335,58 @@ void TestCliUndo::unrecordedFontsStay()
     QCOMPARE(TreeListing::Of(mRoot), before);
 }
 
+void TestCliUndo::duplicatesToTheTrashAndBack_data()
+{
+    QTest::addColumn<bool>("json");
+    QTest::newRow("text") << false;
+    QTest::newRow("json") << true;
+}
+
+// The same bytes in the family folder: kept as a duplicate, then moved to the
+// Trash; a different file of the name stays as exists. --undo takes back the
+// Trash first, then the filing, and the tree is as it was, byte for byte.
+void TestCliUndo::duplicatesToTheTrashAndBack()
+{
+    QFETCH(bool, json);
+    const QByteArray fonts = mRoot + "/Fonts/";
+    put(fonts + "a.ttf", fixture("latin.ttf"));
+    put(fonts + "Latin Sans/a.ttf", fixture("latin.ttf"));
+    put(fonts + "b.ttf", fixture("latin.ttf"));
+    put(fonts + "Latin Sans/b.ttf", fixture("alpha.otf"));
+    put(fonts + "k.ttf", fixture("korean.ttf"));
+    const Tree before = TreeListing::Of(mRoot);
+    const QStringList form = json ? QStringList{QStringLiteral("--json")} : QStringList{};
+
+    const Result filed = run(form + QStringList{QStringLiteral("--trash-duplicates"), QStringLiteral("Fonts")});
+    QVERIFY2(filed.finished, filed.err.constData());
+    QCOMPARE(filed.exitCode, 1); // b.ttf stays
+    const QByteArray a = fonts + "a.ttf";
+    const QByteArrayList expected =
+        json ? QByteArrayList{"{\"path\": \"" + a + "\", \"status\": \"kept\", \"reason\": \"duplicate\"}",
+                              "{\"path\": \"" + fonts + "b.ttf\", \"status\": \"kept\", \"reason\": \"exists\"}",
+                              "{\"path\": \"" + a + "\", \"status\": \"trashed\"}"}
+             : QByteArrayList{"kept (duplicate): " + a, "kept (exists): " + fonts + "b.ttf",
+                              "trashed: " + a};
+    for (const QByteArray &line : expected)
+        QVERIFY2(filed.lines().contains(line), filed.out.constData());
+    QVERIFY(!QFile::exists(QFile::decodeName(a)));
+    const QByteArray trash = QFile::encodeName(mState->path()) + "/data/Trash/files/a.ttf";
+    QCOMPARE(PosixFiles::readAll(trash), PosixFiles::readAll(fixture("latin.ttf")));
+
+    const QList<QByteArray> runs = run({QStringLiteral("--runs")}).lines();
+    QCOMPARE(runs.size(), 2);
+    QVERIFY2(runs.first().contains("  cli  1 font moved to the Trash  not undone  "), runs.first().constData());
+
+    const Result fromTrash = run({QStringLiteral("--undo")});
+    QCOMPARE(fromTrash.exitCode, 0);
+    QCOMPARE(fromTrash.lines(), QByteArrayList{"put back: " + trash + " -> " + a});
+    QVERIFY(!QFile::exists(QFile::decodeName(trash)));
+    QVERIFY(!QFile::exists(QFile::decodeName(QFile::encodeName(mState->path()) + "/data/Trash/info/a.ttf.trashinfo")));
+    const Result unfiled = run({QStringLiteral("--undo")});
+    QCOMPARE(unfiled.exitCode, 0);
+    QCOMPARE(TreeListing::Of(mRoot), before);
+}
+
 void TestCliUndo::usageAndNothingToUndo_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -350,6 +407,11 @@ void TestCliUndo::usageAndNothingToUndo_data()
                                         << QByteArray("--runs takes no PATH");
     QTest::newRow("--runs, none recorded") << QStringList{"--runs"} << 0
                                            << QByteArray("no runs recorded in");
+    QTest::newRow("--trash-duplicates with --dry-run")
+        << QStringList{"--trash-duplicates", "--dry-run", "Fonts"} << 2
+        << QByteArray("--trash-duplicates goes with a run only");
+    QTest::newRow("--trash-duplicates with --undo") << QStringList{"--undo", "--trash-duplicates"}
+                                                    << 2 << QByteArray("--trash-duplicates goes with a run only");
 }
 
 void TestCliUndo::usageAndNothingToUndo()

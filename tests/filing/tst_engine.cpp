@@ -211,6 +211,43 @@ private Q_SLOTS:
         ::close(fd);
     }
 
+    // A collection is filed by its first font's family, whatever its name
+    // says, in a run over many fonts as alone; the file moves whole.
+    void collectionsFiledByFirstFace_data()
+    {
+        QTest::addColumn<QByteArray>("font");
+        QTest::addColumn<QString>("family");
+
+        QTest::newRow(".ttc") << kFixtures + "/two_faces.ttc" << QStringLiteral("Latin Sans");
+        QTest::newRow(".otc") << kFixtures + "/two_faces.otc" << QStringLiteral("Latin Sans");
+        QTest::newRow("renamed .ttf") << kFixtures + "/two_faces_renamed.ttf"
+                                      << QStringLiteral("Latin Sans");
+        // Ten fonts, the last of which is "Noto Sans Mono CJK HK".
+        QTest::newRow("NotoSansCJK-Regular.ttc")
+            << QByteArray("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc")
+            << QStringLiteral("Noto Sans CJK JP");
+    }
+    void collectionsFiledByFirstFace()
+    {
+        QFETCH(QByteArray, font);
+        QFETCH(QString, family);
+        if (!QFile::exists(QFile::decodeName(font)))
+            QSKIP("fonts-noto-cjk is not installed (apt-get install fonts-noto-cjk)");
+        const QByteArray name = FileNameOf(font);
+        const QList<QByteArray> fonts{place(font, name), place("korean.ttf", "after.ttf")};
+        for (const Mode mode : {Mode::Plan, Mode::File}) {
+            QList<Outcome> outcomes;
+            const Summary summary =
+                Batch(kSpot).Run(fonts, mode, [&](int, const Outcome &o) { outcomes << o; });
+            QCOMPARE(summary.done, 2);
+            QCOMPARE(CodeName(outcomes[0].code), "filed");
+            QCOMPARE(outcomes[0].family, family);
+            QCOMPARE(outcomes[0].newPath, at(family.toUtf8() + '/' + name));
+            QCOMPARE(outcomes[1].family, QStringLiteral("베타"));
+        }
+        QCOMPARE(tree().value(family.toUtf8() + '/' + name), readAll(font));
+    }
+
     void outcomeCodes_data()
     {
         QTest::addColumn<QByteArray>("code");
@@ -237,6 +274,14 @@ private Q_SLOTS:
                                                << QByteArrayList{"elsewhere/", "elsewhere/real.ttf", "font.ttf"};
         QTest::newRow("exists") << QByteArray("exists") << QByteArray()
                                 << QByteArrayList{"Latin Sans/", "Latin Sans/font.ttf", "font.ttf"};
+        // Sizes alike, one byte not: another font all the same.
+        QTest::newRow("exists: the same size") << QByteArray("exists") << QByteArray()
+                                               << QByteArrayList{"Latin Sans/", "Latin Sans/font.ttf", "font.ttf"};
+        QTest::newRow("duplicate") << QByteArray("duplicate") << QByteArray("Latin Sans/font.ttf")
+                                   << QByteArrayList{"Latin Sans/", "Latin Sans/font.ttf", "font.ttf"};
+        // A link of the font's name is no copy of it, whatever it leads to.
+        QTest::newRow("exists: a link to the font") << QByteArray("exists") << QByteArray()
+                                                    << QByteArrayList{"Latin Sans/", "Latin Sans/font.ttf", "font.ttf"};
     }
     void outcomeCodes()
     {
@@ -246,7 +291,7 @@ private Q_SLOTS:
         const QByteArray tag = QTest::currentDataTag();
 
         QByteArray font = at("font.ttf");
-        if (tag == "filed" || tag == "exists" || tag.startsWith("blocked"))
+        if (tag == "filed" || tag.startsWith("exists") || tag.startsWith("blocked") || tag == "duplicate")
             place("latin.ttf", "font.ttf");
         if (tag == "already filed")
             font = place("latin.ttf", "font.ttf", "Latin Sans");
@@ -270,8 +315,22 @@ private Q_SLOTS:
         if (tag == "exists")
             QVERIFY(QDir().mkdir(QFile::decodeName(at("Latin Sans")))
                     && writeBytes(at("Latin Sans/font.ttf"), "already here"));
+        if (tag == "exists: the same size") {
+            QByteArray other = readAll(font);
+            other[other.size() - 1] = char(other.at(other.size() - 1) ^ 1);
+            QVERIFY(QDir().mkdir(QFile::decodeName(at("Latin Sans")))
+                    && writeBytes(at("Latin Sans/font.ttf"), other));
+        }
+        if (tag == "duplicate")
+            place("latin.ttf", "font.ttf", "Latin Sans");
+        if (tag == "exists: a link to the font")
+            QVERIFY(QDir().mkdir(QFile::decodeName(at("Latin Sans")))
+                    && ::symlink("../font.ttf", at("Latin Sans/font.ttf").constData()) == 0);
         const auto before = tree();
 
+        // What is in the family folder already is foreseen by the plan.
+        if (tag.startsWith("exists") || tag == "duplicate")
+            QCOMPARE(CodeName(fileOne(kSpot, font, Mode::Plan).code), code.constData());
         const Outcome outcome = fileOne(kSpot, font);
         QCOMPARE(QByteArray(CodeName(outcome.code)), code);
         QCOMPARE(outcome.path, font);

@@ -135,6 +135,12 @@ private Q_SLOTS:
             << withHeader({"[ 6]={ 3, 1, 409,   1,  16,002e} [002e]=<Smile \\d83d\\de00>\n"})
             << "Smile \\d83d\\de00";
 
+        // A collection: a section per font; the first font's records alone count.
+        QTest::newRow("collection: the first font's family")
+            << withHeader({kEnFamily}) + withHeader({kJaTypographic}) << "Alpha Sans";
+        QTest::newRow("collection: a first font without a family names none")
+            << withHeader({kMacStyle}) + withHeader({kEnFamily}) << "";
+
         QTest::newRow("empty output") << QByteArray() << "";
         QTest::newRow("single line without line feed") << kEnFamily.chopped(1) << "";
         QTest::newRow("last line without line feed is read")

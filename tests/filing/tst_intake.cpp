@@ -129,7 +129,13 @@ private Q_SLOTS:
         QTest::newRow("a font and a file that is none")
             << QByteArrayList{"a.ttf", "notes.txt"} << QByteArrayList{"a.ttf -"};
         QTest::newRow("a folder: fonts at any depth, its links skipped")
-            << QByteArrayList{"dir"} << QByteArrayList{"dir/b.otf -", "dir/sub/c.TTF -"};
+            << QByteArrayList{"dir"}
+            << QByteArrayList{"dir/b.otf -", "dir/e.ttc -", "dir/sub/c.TTF -", "dir/sub/f.OTC -"};
+        QTest::newRow("a folder: names beginning with a dot skipped")
+            << QByteArrayList{"mac"} << QByteArrayList{"mac/x.ttf -"};
+        QTest::newRow("names beginning with a dot named directly are taken")
+            << QByteArrayList{"mac/._x.ttf", "mac/.hidden.ttf", "mac/.dir"}
+            << QByteArrayList{"mac/._x.ttf -", "mac/.dir/x.ttf -", "mac/.hidden.ttf -"};
         QTest::newRow("links named, whatever they lead to")
             << QByteArrayList{"link.ttf", "linkdir", "textlink", "dangling"}
             << QByteArrayList{"dangling link", "link.ttf link", "linkdir link", "textlink link"};
@@ -142,6 +148,8 @@ private Q_SLOTS:
         QFETCH(QByteArrayList, named);
         QFETCH(QByteArrayList, entries);
         make({"a.ttf", "notes.txt", "dir/", "dir/b.otf", "dir/notes.txt", "dir/sub/", "dir/sub/c.TTF",
+              "dir/e.ttc", "dir/sub/f.OTC", "mac/", "mac/._x.ttf", "mac/.hidden.ttf", "mac/.dir/",
+              "mac/.dir/x.ttf", "mac/x.ttf",
               "dir2/", "dir2/d.ttf", "dir/link.ttf>../a.ttf", "dir/linkdir>../dir2", "link.ttf>a.ttf",
               "linkdir>dir2", "textlink>notes.txt", "dangling>nowhere.ttf"});
         QList<QByteArray> paths;

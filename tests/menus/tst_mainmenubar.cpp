@@ -81,7 +81,7 @@ void TestMainMenuBar::menus()
                                     caption("LocalizedMenu.kHelp", "&Help", "ヘルプ(&H)")}));
 
     // The lookup by Name gives the menu as well as its title; no menu is empty.
-    const QList<int> sizes{6, 10, 1, 4, 1};
+    const QList<int> sizes{8, 10, 1, 4, 1};
     for (int i = 0; i < names.size(); ++i) {
         const QMenu *menu = bar->Item<QMenu>(names[i]);
         QVERIFY2(menu, qPrintable(names[i]));
@@ -112,13 +112,18 @@ void TestMainMenuBar::items_data()
         return caption(QByteArray("LocalizedMenu.").append(name).constData(), english, japanese);
     };
     row("FileMenu", 0, "FileAddFonts", "QAction", text("kAddFonts", "&Add Fonts…", "フォントを追加…(&A)"), "Ctrl+O");
-    row("FileMenu", 1, "FileClose", "CocoaMenuItemClose", text("kFileClose", "&Close", "閉じる(&C)"), "Ctrl+W");
-    row("FileMenu", 2, "UntitledSeparator0", "-", none, "");
-    row("FileMenu", 3, "FileShowInFinder", "QAction",
+    row("FileMenu", 1, "FileAddFolder", "QAction", text("kAddFolder", "Add &Folder…", "フォルダを追加…(&F)"),
+        "Ctrl+Shift+O");
+    row("FileMenu", 2, "FileClose", "CocoaMenuItemClose", text("kFileClose", "&Close", "閉じる(&C)"), "Ctrl+W");
+    row("FileMenu", 3, "UntitledSeparator0", "-", none, "");
+    row("FileMenu", 4, "FileShowInFinder", "QAction",
         text("kShowInFinder", "Show in File &Manager", "ファイルマネージャで表示(&M)"), "Ctrl+R", QAction::NoRole,
         false);
-    row("FileMenu", 4, "FileSeparator1", "-", none, "");
-    row("FileMenu", 5, "FileQuit", "QAction", text("kQuit", "&Quit", "終了(&Q)"), "Ctrl+Q", QAction::QuitRole);
+    row("FileMenu", 5, "FileTrashDuplicates", "QAction",
+        text("kTrashDuplicates", "Move &Duplicates to Trash", "重複をゴミ箱に入れる(&D)"), "", QAction::NoRole,
+        false);
+    row("FileMenu", 6, "FileSeparator1", "-", none, "");
+    row("FileMenu", 7, "FileQuit", "QAction", text("kQuit", "&Quit", "終了(&Q)"), "Ctrl+Q", QAction::QuitRole);
     row("EditMenu", 0, "EditUndo", "CocoaMenuItemUndo", text("kUndo", "&Undo", "取り消す(&U)"), "Ctrl+Z");
     row("EditMenu", 1, "EditRedo", "CocoaMenuItemRedo", text("kRedo", "&Redo", "やり直す(&R)"), "Ctrl+Shift+Z");
     row("EditMenu", 2, "EditSeparator1", "-", none, "");

@@ -8,6 +8,7 @@
 #include "LocalizedTexts.h"
 #include "UndoRun.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 
 using namespace SessionSupport;
@@ -38,6 +39,7 @@ private Q_SLOTS:
     void undoAfterARestart();
     void stopDuringUndoLeavesTheRestUndoable();
     void unwritableJournalKeepsEveryFontAndSaysWhy();
+    void duplicatesToTheTrashAndBack();
 
 private:
     std::unique_ptr<QTemporaryDir> mState;
@@ -60,6 +62,59 @@ void TestSessionUndo::cleanup()
     mSession.reset();
     mScratch.reset();
     mState.reset();
+}
+
+// Move Duplicates to Trash: the plan's duplicates go to a Trash of the test's
+// own, as a journaled run of the window's; undoing that run brings them back.
+void TestSessionUndo::duplicatesToTheTrashAndBack()
+{
+    // A Trash of the test's own, the home folder too (Qt takes a disk's own
+    // Trash for a file on another disk than the home folder's); both as they
+    // were afterwards.
+    const QByteArray home = qgetenv("HOME");
+    const QByteArray data = qgetenv("XDG_DATA_HOME");
+    const auto restore = qScopeGuard([&] {
+        qputenv("HOME", home);
+        qputenv("XDG_DATA_HOME", data);
+    });
+    qputenv("HOME", QFile::encodeName(mState->path()));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(mState->path()) + "/data");
+    QVERIFY(mScratch->place("DejaVuSans.ttf", "a.ttf"));
+    QVERIFY(mScratch->place("DejaVuSans.ttf", "DejaVu Sans/a.ttf"));
+    QVERIFY(mScratch->place("DejaVuSerif.ttf", "b.ttf"));
+    QVERIFY(listAndPlan(*mSession, mScratch->paths({"a.ttf", "b.ttf"})));
+    QCOMPARE(noteOf(*mSession, 0), QStringLiteral("The same font is already in DejaVu Sans"));
+    QCOMPARE(noteOf(*mSession, 1), QStringLiteral("→ DejaVu Serif"));
+    QVERIFY(mSession->CanTrashDuplicates());
+    const auto before = mScratch->tree();
+
+    QSignalSpy ended(mSession.get(), &FilingSession::TrashEnded);
+    mSession->TrashDuplicates();
+    QVERIFY(!mSession->CanTrashDuplicates());
+    QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 30000);
+    QCOMPARE(ended.first().at(0).toInt(), 1);
+    QCOMPARE(ended.first().at(1).toInt(), 0);
+    QCOMPARE(mSession->Status(), QStringLiteral("Duplicates to the Trash: 1 moved"));
+    QCOMPARE(noteOf(*mSession, 0), QStringLiteral("Moved to the Trash"));
+    QVERIFY(!Stays(mSession->Row(0))); // no warning, and not among the fonts that stay
+    QVERIFY(!mSession->CanTrashDuplicates());
+    QVERIFY(!QFile::exists(mScratch->filePath(QStringLiteral("a.ttf"))));
+    QCOMPARE(readAll(QFile::encodeName(mState->path()) + "/data/Trash/files/a.ttf"),
+             readAll(mScratch->bytes("DejaVu Sans/a.ttf")));
+
+    const QList<Filing::RecordedRun> runs = Filing::Journal::Runs();
+    QCOMPARE(runs.size(), 1);
+    QCOMPARE(runs.first().by, QByteArray("window"));
+    QVERIFY(runs.first().toTrash && runs.first().undoable());
+    Filing::UndoRun undo(runs.first().id, Filing::UndoRun::Direction::Undo, Filing::Mode::File,
+                         Filing::Origin::Window);
+    QCOMPARE(undo.Run(nullptr).count(Filing::Code::PutBack), 1);
+    QCOMPARE(mScratch->tree(), before);
+
+    // A run finds the duplicate again, and the command is there again.
+    QVERIFY(runAndWait(*mSession));
+    QCOMPARE(mSession->Row(0).outcome, Filing::Code::Duplicate);
+    QVERIFY(mSession->CanTrashDuplicates());
 }
 
 // A window's run is in the journal, whole, and can be undone through it.

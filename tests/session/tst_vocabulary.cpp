@@ -75,6 +75,9 @@ void TestVocabulary::summaries_data()
     QTest::newRow("undone, one in the way") << Vocabulary::UndoSummary(68, 1)
                                             << WORDS("Undone: 68 put back, 1 not put back",
                                                      "取り消し: 68 件を復元、1 件は復元できず");
+    QTest::newRow("duplicates to the Trash") << Vocabulary::TrashSummary(3, 1)
+                                             << WORDS("Duplicates to the Trash: 3 moved, 1 kept",
+                                                      "重複をゴミ箱へ: 3 件を移動、1 件はそのまま");
     QTest::newRow("progress") << Vocabulary::Progress(120, 3000) << WORDS("120 of 3,000", "3,000 件中 120 件");
     QTest::newRow("undo stopped") << Vocabulary::UndoSummary(120, 0, 2880)
                                   << WORDS("Stopped: 120 put back, 2,880 not reached",
@@ -135,6 +138,20 @@ void TestVocabulary::rows_data()
                  "元に戻せませんでした: そこにあるのは移動したファイルではありません")
         << WORDS("Could not be put back: The file there is not the one that was moved",
                  "元に戻せませんでした: そこにあるのは移動したファイルではありません");
+    // The family the same bytes are in, not "a file of this name".
+    QTest::newRow("duplicate") << int(Fate::WillStay) << int(Filing::Code::Duplicate) << 0
+                               << WORDS("The same font is already in DejaVu Sans",
+                                        "同じフォントが DejaVu Sans にすでにあります")
+                               << WORDS("will stay: The same font is already in DejaVu Sans",
+                                        "そのまま: 同じフォントが DejaVu Sans にすでにあります");
+    QTest::newRow("exists") << int(Fate::WillStay) << int(Filing::Code::Exists) << 0
+                            << WORDS("A file of this name is already in the family folder",
+                                     "ファミリーのフォルダに同じ名前のファイルがあります")
+                            << WORDS("will stay: A file of this name is already in the family folder",
+                                     "そのまま: ファミリーのフォルダに同じ名前のファイルがあります");
+    QTest::newRow("trashed") << int(Fate::WillStay) << int(Filing::Code::Trashed) << 0
+                             << WORDS("Moved to the Trash", "ゴミ箱に入れました")
+                             << WORDS("Moved to the Trash", "ゴミ箱に入れました");
     QTest::newRow("unknown") << int(Fate::Unknown) << int(Filing::Code::Gone) << 0 << QString() << QString();
 }
 

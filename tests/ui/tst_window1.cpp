@@ -7,6 +7,8 @@
 #include "Window1.h"
 #include "myListBox.h"
 
+#include <QDir>
+#include <QScopeGuard>
 #include <QLabel>
 #include <QScrollBar>
 #include <QPushButton>
@@ -40,6 +42,8 @@ private Q_SLOTS:
     void droppedFolderTreeListsExactlyItsFonts();
     void addFontsListsWhatADropWould_data();
     void addFontsListsWhatADropWould();
+    void addFolderSkipsNamesBeginningWithADot();
+    void moveDuplicatesToTrashOnceThePlanFoundThem();
     void deleteTakesSelectedRowsOffTheList();
     void newDropStartsAtTheFirstRow();
 
@@ -390,6 +394,68 @@ void TestWindow1::addFontsListsWhatADropWould()
     mWindow->AddFonts();
     QCOMPARE(FontChooser::Next().Asked().size(), 2);
     QCOMPARE(rowsOf(mWindow->ListBox1), dropped);
+}
+
+// File > Add Folder… (Ctrl+Shift+O) lists the folder's fonts; a Mac's "._"
+// files and hidden files and folders in it are no fonts of the user's.
+void TestWindow1::addFolderSkipsNamesBeginningWithADot()
+{
+    QVERIFY(makeFiles(mDir->path(), {"fonts/", "fonts/._x.ttf", "fonts/.hidden.ttf", "fonts/.dir/",
+                                     "fonts/.dir/x.ttf", "fonts/x.ttf"}));
+    FontChooser::Next().Set({QFile::encodeName(mDir->filePath(QStringLiteral("fonts")))});
+    QSignalSpy listed(mWindow->Session(), &FilingSession::RowsReset);
+    mWindow->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(mWindow.get()));
+    QTest::keyClick(mWindow->ListBox1, Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(FontChooser::Next().Asked().size(), 1);
+    QVERIFY(listed.wait(10000));
+    QCOMPARE(mWindow->ListBox1->count(), 1);
+    QCOMPARE(mWindow->ListBox1->RowText(0), QStringLiteral("x.ttf"));
+}
+
+// File > Move Duplicates to Trash is there only while the last plan found a
+// font already in its family folder, byte for byte; it empties the font into
+// a Trash (the test's own) and goes again.
+void TestWindow1::moveDuplicatesToTrashOnceThePlanFoundThem()
+{
+    // A Trash of the test's own, the home folder too (Qt takes a disk's own
+    // Trash for a file on another disk than the home folder's); both as they
+    // were afterwards.
+    const QByteArray home = qgetenv("HOME");
+    const QByteArray data = qgetenv("XDG_DATA_HOME");
+    const auto restore = qScopeGuard([&] {
+        qputenv("HOME", home);
+        qputenv("XDG_DATA_HOME", data);
+    });
+    const QByteArray root = QFile::encodeName(mDir->path());
+    qputenv("HOME", root);
+    qputenv("XDG_DATA_HOME", root + "/data");
+    QFile latin(QStringLiteral(FF_FIXTURES_DIR "/latin.ttf"));
+    QVERIFY(QDir().mkpath(mDir->filePath(QStringLiteral("Latin Sans"))));
+    QVERIFY(latin.copy(mDir->filePath(QStringLiteral("a.ttf"))));
+    QVERIFY(latin.copy(mDir->filePath(QStringLiteral("Latin Sans/a.ttf"))));
+    QVERIFY(latin.copy(mDir->filePath(QStringLiteral("b.ttf"))));
+    auto *bar = qobject_cast<MainMenuBar *>(mWindow->menuBar());
+    QVERIFY(bar);
+    QAction *trash = bar->Item(QStringLiteral("FileTrashDuplicates"));
+    QVERIFY(trash);
+
+    // b.ttf alone would be filed: nothing to trash.
+    QSignalSpy planned(mWindow->Session(), &FilingSession::PlanEnded);
+    DropSupport::drop(*mWindow, mDir->path(), {"b.ttf"});
+    QTRY_COMPARE_WITH_TIMEOUT(planned.size(), 1, 30000);
+    QVERIFY(!trash->isEnabled());
+    DropSupport::drop(*mWindow, mDir->path(), {"a.ttf", "b.ttf"});
+    QTRY_COMPARE_WITH_TIMEOUT(planned.size(), 2, 30000);
+    QVERIFY(trash->isEnabled());
+
+    QSignalSpy ended(mWindow->Session(), &FilingSession::TrashEnded);
+    trash->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 30000);
+    QVERIFY(!QFile::exists(mDir->filePath(QStringLiteral("a.ttf"))));
+    QVERIFY(QFile::exists(mDir->filePath(QStringLiteral("data/Trash/files/a.ttf"))));
+    QVERIFY(QFile::exists(mDir->filePath(QStringLiteral("b.ttf"))));
+    QVERIFY(!trash->isEnabled());
 }
 
 void TestWindow1::deleteTakesSelectedRowsOffTheList()
