@@ -453,6 +453,16 @@
         <translation>1 個のフォントの整理を取り消す(&amp;U)</translation>
     </message>
     <message>
+        <source>kUndoTrash</source>
+        <extracomment>English: &amp;Undo Move to Trash of %1 Fonts</extracomment>
+        <translation>%1 個のフォントのゴミ箱への移動を取り消す(&amp;U)</translation>
+    </message>
+    <message>
+        <source>kUndoTrashOne</source>
+        <extracomment>English: &amp;Undo Move to Trash of 1 Font</extracomment>
+        <translation>1 個のフォントのゴミ箱への移動を取り消す(&amp;U)</translation>
+    </message>
+    <message>
         <source>kRedoFiling</source>
         <extracomment>English: &amp;Redo Filing of %1 Fonts</extracomment>
         <translation>%1 個のフォントの整理をやり直す(&amp;R)</translation>

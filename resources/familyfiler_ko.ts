@@ -453,6 +453,16 @@
         <translation>글꼴 1개 정리 실행 취소(&amp;U)</translation>
     </message>
     <message>
+        <source>kUndoTrash</source>
+        <extracomment>English: &amp;Undo Move to Trash of %1 Fonts</extracomment>
+        <translation>글꼴 %1개 휴지통으로 이동 실행 취소(&amp;U)</translation>
+    </message>
+    <message>
+        <source>kUndoTrashOne</source>
+        <extracomment>English: &amp;Undo Move to Trash of 1 Font</extracomment>
+        <translation>글꼴 1개 휴지통으로 이동 실행 취소(&amp;U)</translation>
+    </message>
+    <message>
         <source>kRedoFiling</source>
         <extracomment>English: &amp;Redo Filing of %1 Fonts</extracomment>
         <translation>글꼴 %1개 정리 다시 실행(&amp;R)</translation>

@@ -453,6 +453,16 @@
         <translation>撤销整理 1 个字体(&amp;U)</translation>
     </message>
     <message>
+        <source>kUndoTrash</source>
+        <extracomment>English: &amp;Undo Move to Trash of %1 Fonts</extracomment>
+        <translation>撤销将 %1 个字体移到废纸篓(&amp;U)</translation>
+    </message>
+    <message>
+        <source>kUndoTrashOne</source>
+        <extracomment>English: &amp;Undo Move to Trash of 1 Font</extracomment>
+        <translation>撤销将 1 个字体移到废纸篓(&amp;U)</translation>
+    </message>
+    <message>
         <source>kRedoFiling</source>
         <extracomment>English: &amp;Redo Filing of %1 Fonts</extracomment>
         <translation>重做整理 %1 个字体(&amp;R)</translation>

@@ -453,6 +453,16 @@
         <translation>復原整理 1 個字型(&amp;U)</translation>
     </message>
     <message>
+        <source>kUndoTrash</source>
+        <extracomment>English: &amp;Undo Move to Trash of %1 Fonts</extracomment>
+        <translation>復原將 %1 個字型丟到垃圾桶(&amp;U)</translation>
+    </message>
+    <message>
+        <source>kUndoTrashOne</source>
+        <extracomment>English: &amp;Undo Move to Trash of 1 Font</extracomment>
+        <translation>復原將 1 個字型丟到垃圾桶(&amp;U)</translation>
+    </message>
+    <message>
         <source>kRedoFiling</source>
         <extracomment>English: &amp;Redo Filing of %1 Fonts</extracomment>
         <translation>重做整理 %1 個字型(&amp;R)</translation>

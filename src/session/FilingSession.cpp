@@ -43,7 +43,8 @@ int putBackCount(const Filing::RecordedRun &run)
 
 bool redoable(const Filing::RecordedRun &run)
 {
-    return run.undone && !run.running && putBackCount(run) > 0;
+    // What went to the Trash is not sent there again.
+    return run.undone && !run.running && !run.toTrash && putBackCount(run) > 0;
 }
 
 // The journal's runs, the newest first, as far back as Undo's offer: the
@@ -180,6 +181,7 @@ std::pair<FilingSession::Offer, FilingSession::Offer> FilingSession::Offers(cons
     Offer undoOffer;
     if (undo) {
         undoOffer.ids << undo->id;
+        undoOffer.toTrash = undo->toTrash;
         if (!joined.isEmpty() && joined.first() == undo->id) {
             for (qsizetype i = 1; i < joined.size(); ++i) {
                 const Filing::RecordedRun *run = byId.value(joined.at(i));
@@ -436,6 +438,8 @@ void FilingSession::EngineFinished(const Filing::Summary &summary)
     }
     if (mState == State::Undoing)
         MovesFinished(summary);
+    else if (mTrashing)
+        TrashFinished(summary);
     else
         RunFinished(summary);
 }
@@ -560,10 +564,7 @@ void FilingSession::StartMoves(bool back)
     }
     // The rows are those of the run, or of another list: a row whose font
     // moves follows it, the others stay as they are.
-    mRowOfPath.clear();
-    mRowOfPath.reserve(mRows.size());
-    for (int index = 0; index < RowCount(); ++index)
-        mRowOfPath.insert(mRows.at(index).path, index);
+    IndexRowsByPath();
     SetState(State::Undoing);
     SetProgress(0, offer.fonts);
     SetStatus(Vocabulary::MovesProgress(back, 0, offer.fonts), Shown::Count);
@@ -585,7 +586,20 @@ void FilingSession::MovesOutcomes(const QList<Filing::Outcome> &outcomes)
     int last = -1;
     for (const Filing::Outcome &outcome : outcomes) {
         // Where the font was looked for: where the run (Undo: the undo) left it.
-        const int index = mRowOfPath.value(outcome.path, -1);
+        int index = mRowOfPath.value(outcome.path, -1);
+        // A duplicate back from the Trash: its row still names its old place.
+        const int trashed = mRowOfPath.value(outcome.newPath, -1);
+        if (index < 0 && trashed >= 0 && mRows.at(trashed).outcome == Filing::Code::Trashed
+            && outcome.code == Filing::Code::PutBack) {
+            FontRow &row = mRows[trashed];
+            row.reached = false;
+            row.outcome = Filing::Code::Duplicate;
+            row.plan = Filing::Code::Duplicate;
+            row.error = 0;
+            first = qMin(first, trashed);
+            last = qMax(last, trashed);
+            continue;
+        }
         if (index < 0)
             continue;
         FontRow &row = mRows[index];
@@ -649,40 +663,37 @@ void FilingSession::TrashDuplicates()
 {
     if (!CanTrashDuplicates())
         return;
-    auto outcomes = std::make_shared<QList<Filing::Outcome>>();
     const QList<Filing::Duplicate> duplicates = std::exchange(mDuplicates, {});
     const QList<QByteArray> folders{mCommonFolder};
+    DropEngine();
     mContinuable = false;
+    mTrashing = true;
+    IndexRowsByPath();
     SetState(State::Filing);
     SetProgress(0, int(duplicates.size()));
     SetStatus(Vocabulary::Progress(0, int(duplicates.size())), Shown::Count);
-    ++mWorkers;
-    startThread(
-        [outcomes, duplicates, folders] {
-            // Journaled as a run of the window's, so that it can be undone.
-            Filing::Journal journal(Filing::Origin::Window, folders, true);
-            const Filing::Summary summary = Filing::TrashDuplicates(
-                duplicates, &journal,
-                [&](int, const Filing::Outcome &outcome) { outcomes->append(outcome); });
-            journal.End(summary.stopped);
-        },
-        this,
-        [this, outcomes] {
-            TrashFinished(*outcomes);
-            WorkerEnded();
-        });
+    Filing::Engine *engine = NewEngine();
+    connect(engine, &Filing::Engine::outcomes, this,
+            [this](int, const QList<Filing::Outcome> &outcomes) { TrashOutcomes(outcomes); });
+    engine->start([duplicates, folders](const std::function<void(int)> &begin,
+                                        const std::function<void(const Filing::Outcome &)> &onOutcome,
+                                        const std::atomic_bool *stop) {
+        begin(int(duplicates.size()));
+        // Journaled as a run of the window's, so that Edit > Undo takes it back.
+        Filing::Journal journal(Filing::Origin::Window, folders, true);
+        const Filing::Summary summary = Filing::TrashDuplicates(
+            duplicates, &journal, [&](int, const Filing::Outcome &outcome) { onOutcome(outcome); }, stop);
+        journal.End(summary.stopped);
+        return summary;
+    });
 }
 
-void FilingSession::TrashFinished(const QList<Filing::Outcome> &outcomes)
+void FilingSession::TrashOutcomes(const QList<Filing::Outcome> &outcomes)
 {
-    QHash<QByteArray, int> rowOf;
-    for (int row = 0; row < RowCount(); ++row)
-        rowOf.insert(mRows.at(row).path, row);
-    int trashed = 0;
+    int first = RowCount();
+    int last = -1;
     for (const Filing::Outcome &outcome : outcomes) {
-        if (outcome.code == Filing::Code::Trashed)
-            ++trashed;
-        const int index = rowOf.value(outcome.path, -1);
+        const int index = mRowOfPath.value(outcome.path, -1);
         if (index < 0)
             continue;
         FontRow &row = mRows[index];
@@ -691,14 +702,34 @@ void FilingSession::TrashFinished(const QList<Filing::Outcome> &outcomes)
         row.plan = outcome.code;
         row.planned = true;
         row.error = outcome.error;
+        first = qMin(first, index);
+        last = qMax(last, index);
     }
-    if (!mRows.isEmpty())
-        Q_EMIT RowsChanged(0, RowCount() - 1);
-    const int kept = int(outcomes.size()) - trashed;
-    SetProgress(int(outcomes.size()), int(outcomes.size()));
+    if (last >= first)
+        Q_EMIT RowsChanged(first, last);
+}
+
+void FilingSession::TrashFinished(const Filing::Summary &summary)
+{
+    mTrashing = false;
+    mRowOfPath.clear();
+    const int trashed = summary.count(Filing::Code::Trashed);
+    const int kept = summary.done - trashed;
+    SetProgress(summary.done, summary.total);
     SetStatus(Vocabulary::TrashSummary(trashed, kept), Shown::Moves);
-    SetState(State::Idle);
-    Q_EMIT TrashEnded(trashed, kept);
+    // Idle once Undo offers this run.
+    ReadOffers([this, trashed, kept] {
+        SetState(State::Idle);
+        Q_EMIT TrashEnded(trashed, kept);
+    });
+}
+
+void FilingSession::IndexRowsByPath()
+{
+    mRowOfPath.clear();
+    mRowOfPath.reserve(mRows.size());
+    for (int index = 0; index < RowCount(); ++index)
+        mRowOfPath.insert(mRows.at(index).path, index);
 }
 
 void FilingSession::Shutdown()

@@ -93,6 +93,8 @@ public:
     // How many fonts Undo would put back, or Redo file again (0: nothing).
     int UndoFonts() const { return mUndoOffer.fonts; }
     int RedoFonts() const { return mRedoOffer.fonts; }
+    // Undo's run moved duplicates to the Trash.
+    bool UndoFromTrash() const { return mUndoOffer.toTrash; }
     bool CanTrashDuplicates() const;
     // Whether a thread the session started still runs, one it no longer
     // listens to included.
@@ -142,6 +144,7 @@ public:
     {
         QStringList ids;
         int fonts = 0;
+        bool toTrash = false; // Undo takes duplicates back from the Trash
     };
     // Undo's and Redo's offers among `runs` (the journal's, the newest first):
     // only runs made from a window count. `joined` are runs of one list that
@@ -170,7 +173,9 @@ private:
     // Reads what Undo and Redo offer from the journal off this thread; `then`
     // follows once they are known.
     void ReadOffers(std::function<void()> then = {});
-    void TrashFinished(const QList<Filing::Outcome> &outcomes);
+    void TrashOutcomes(const QList<Filing::Outcome> &outcomes);
+    void TrashFinished(const Filing::Summary &summary);
+    void IndexRowsByPath();
     void SetState(State state);
     void SetStatus(const QString &text, Shown shown);
     void SetProgress(int done, int total);
@@ -208,6 +213,7 @@ private:
     // Undo or Redo in hand: which, the rows by path, whether any row was
     // among its fonts, and whether a run's journal could not be used.
     bool mBack = false;
+    bool mTrashing = false; // the engine moves duplicates to the Trash
     QHash<QByteArray, int> mRowOfPath;
     bool mMovesShown = false;
     std::shared_ptr<std::atomic_bool> mMovesFailed;

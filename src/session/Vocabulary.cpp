@@ -160,10 +160,13 @@ QString UndoSummary(int putBack, int notPutBack, int notReached)
                     {Localized::kNotReachedCount(), notReached}});
 }
 
-QString MenuCaption(bool undo, int fonts)
+QString MenuCaption(bool undo, int fonts, bool fromTrash)
 {
     if (fonts <= 0)
         return undo ? LocalizedMenu::kUndo() : LocalizedMenu::kRedo();
+    if (undo && fromTrash)
+        return fonts == 1 ? LocalizedMenu::kUndoTrashOne()
+                          : LocalizedMenu::kUndoTrash().arg(Localized::Number(fonts));
     if (fonts == 1)
         return undo ? LocalizedMenu::kUndoFilingOne() : LocalizedMenu::kRedoFilingOne();
     return (undo ? LocalizedMenu::kUndoFiling() : LocalizedMenu::kRedoFiling()).arg(Localized::Number(fonts));

@@ -33,8 +33,9 @@ QString RunSummary(const Tally &tally, bool stopped);
 // "Stopped: 120 put back, 2,880 not reached".
 QString UndoSummary(int putBack, int notPutBack, int notReached = 0);
 // Edit > Undo's (`undo`) or Redo's caption: "&Undo Filing of 3,000 Fonts",
-// "&Redo Filing of 1 Font", or plain "&Undo" when there is nothing to do.
-QString MenuCaption(bool undo, int fonts);
+// "&Redo Filing of 1 Font", "&Undo Move to Trash of 2 Fonts" (`fromTrash`), or
+// plain "&Undo" when there is nothing to do.
+QString MenuCaption(bool undo, int fonts, bool fromTrash = false);
 // Undo or Redo that could not use a run's journal, and changed nothing.
 QString JournalUnusable();
 // "Duplicates to the Trash: 3 moved, 1 kept".

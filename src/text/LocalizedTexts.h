@@ -31,6 +31,8 @@ QString kRedo();
 // Edit > Undo and Redo while they act on a run: "&Undo Filing of %1 Fonts".
 QString kUndoFiling();
 QString kUndoFilingOne();
+QString kUndoTrash();
+QString kUndoTrashOne();
 QString kRedoFiling();
 QString kRedoFilingOne();
 QString kAbout(); // "&About %1": the Help menu's item, %1 the program's name

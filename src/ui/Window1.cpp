@@ -508,7 +508,7 @@ void Window1::EnableMenuItems()
     // Undo and Redo say what they would do when the window takes them.
     const bool undoHere = Responder::TargetForAction(kUndo) == this;
     if (QAction *item = MenuItem("EditUndo"))
-        item->setText(Vocabulary::MenuCaption(true, undoHere ? mSession->UndoFonts() : 0));
+        item->setText(Vocabulary::MenuCaption(true, undoHere ? mSession->UndoFonts() : 0, mSession->UndoFromTrash()));
     if (QAction *item = MenuItem("EditRedo"))
         item->setText(Vocabulary::MenuCaption(false, undoHere ? mSession->RedoFonts() : 0));
     mRowShow->setEnabled(revealable);

@@ -54,6 +54,8 @@ const QList<Text> &allTexts()
         {"LocalizedMenu.kRedo", LocalizedMenu::kRedo, "&Redo"},
         {"LocalizedMenu.kUndoFiling", LocalizedMenu::kUndoFiling, "&Undo Filing of %1 Fonts"},
         {"LocalizedMenu.kUndoFilingOne", LocalizedMenu::kUndoFilingOne, "&Undo Filing of 1 Font"},
+        {"LocalizedMenu.kUndoTrash", LocalizedMenu::kUndoTrash, "&Undo Move to Trash of %1 Fonts"},
+        {"LocalizedMenu.kUndoTrashOne", LocalizedMenu::kUndoTrashOne, "&Undo Move to Trash of 1 Font"},
         {"LocalizedMenu.kRedoFiling", LocalizedMenu::kRedoFiling, "&Redo Filing of %1 Fonts"},
         {"LocalizedMenu.kRedoFilingOne", LocalizedMenu::kRedoFilingOne, "&Redo Filing of 1 Font"},
         {"LocalizedMenu.kAbout", LocalizedMenu::kAbout, "&About %1"},

@@ -106,10 +106,19 @@ void TestSessionUndo::duplicatesToTheTrashAndBack()
     QCOMPARE(runs.size(), 1);
     QCOMPARE(runs.first().by, QByteArray("window"));
     QVERIFY(runs.first().toTrash && runs.first().undoable());
-    Filing::UndoRun undo(runs.first().id, Filing::UndoRun::Direction::Undo, Filing::Mode::File,
-                         Filing::Origin::Window);
-    QCOMPARE(undo.Run(nullptr).count(Filing::Code::PutBack), 1);
+    // Edit > Undo offers it, says so, and brings the font back from the Trash.
+    QVERIFY(mSession->CanUndo());
+    QCOMPARE(mSession->UndoFonts(), 1);
+    QVERIFY(mSession->UndoFromTrash());
+    QSignalSpy undone(mSession.get(), &FilingSession::MovesEnded);
+    mSession->Undo();
+    QTRY_COMPARE_WITH_TIMEOUT(undone.size(), 1, 30000);
+    QCOMPARE(mSession->Status(), QStringLiteral("Undone: 1 put back"));
     QCOMPARE(mScratch->tree(), before);
+    QVERIFY(!QFile::exists(mState->path() + QStringLiteral("/data/Trash/info/a.ttf.trashinfo")));
+    QCOMPARE(noteOf(*mSession, 0), QStringLiteral("The same font is already in DejaVu Sans"));
+    // What came back from the Trash is not sent there again by Redo.
+    QVERIFY(!mSession->CanRedo());
 
     // A run finds the duplicate again, and the command is there again.
     QVERIFY(runAndWait(*mSession));

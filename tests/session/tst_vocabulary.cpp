@@ -92,6 +92,9 @@ void TestVocabulary::summaries_data()
                                        << WORDS("&Undo Filing of 1 Font", "1 個のフォントの整理を取り消す(&U)");
     QTest::newRow("redo caption") << Vocabulary::MenuCaption(false, 2)
                                   << WORDS("&Redo Filing of 2 Fonts", "2 個のフォントの整理をやり直す(&R)");
+    QTest::newRow("undo caption, Trash") << Vocabulary::MenuCaption(true, 2, true)
+                                         << WORDS("&Undo Move to Trash of 2 Fonts",
+                                                  "2 個のフォントのゴミ箱への移動を取り消す(&U)");
     QTest::newRow("nothing to undo") << Vocabulary::MenuCaption(true, 0) << WORDS("&Undo", "取り消す(&U)");
     QTest::newRow("nothing to redo") << Vocabulary::MenuCaption(false, 0) << WORDS("&Redo", "やり直す(&R)");
 }
