@@ -89,7 +89,7 @@ void FileFont::CloseFamilyFolder()
 // The family folder inside mFolder, opened (made first, when a run needs it)
 // without following a link; kept open while its name still leads to it.
 // False when that settles the font's outcome (written into `outcome`).
-bool FileFont::OpenFamilyFolder(const QByteArray &family, Mode mode, Outcome &outcome)
+bool FileFont::OpenFamilyFolder(const QByteArray &family, Mode mode, Outcome &outcome, Journal *journal)
 {
     if (mFamilyFolder >= 0 && mFamily == family
         && Identity::At(mFolder, family).sameFile(mFamilyId))
@@ -100,6 +100,13 @@ bool FileFont::OpenFamilyFolder(const QByteArray &family, Mode mode, Outcome &ou
         if (mode == Mode::Plan) {
             const int refused = refusesEntries(mFolder);
             kept(outcome, refused ? Code::FolderFailed : Code::Filed, refused);
+            return false;
+        }
+        // Said first, so that a folder made just before a kill is known to be the run's.
+        if (journal && !journal->WillMakeFolder(mParent, family)) {
+            kept(outcome, Code::MoveFailed);
+            outcome.error = kJournalUnwritten;
+            outcome.detail = QStringLiteral("journal could not be written");
             return false;
         }
         if (::mkdirat(mFolder, family.constData(), 0777) == 0) {
@@ -176,7 +183,7 @@ Outcome FileFont::operator()(const QByteArray &path, const Dump &dump, const Ide
     if (!outcome.file.regular || !outcome.file.sameFile(dumped))
         return kept(outcome, Code::Gone);
 
-    if (!OpenFamilyFolder(family, mode, outcome))
+    if (!OpenFamilyFolder(family, mode, outcome, journal))
         return outcome;
 
     // A folder this filing made for nothing goes again (unless someone else

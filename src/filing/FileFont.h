@@ -41,7 +41,7 @@ public:
 
 private:
     bool OpenFolder(const QByteArray &parent, bool fresh);
-    bool OpenFamilyFolder(const QByteArray &family, Mode mode, Outcome &outcome);
+    bool OpenFamilyFolder(const QByteArray &family, Mode mode, Outcome &outcome, Journal *journal);
     void CloseFamilyFolder();
     Code ExistsOrDuplicate(const QByteArray &name) const;
 

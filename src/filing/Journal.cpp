@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
+#include <ctime>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
@@ -315,6 +316,10 @@ RecordedRun RecordedRun::Parse(const QByteArray &bytes, const QString &id)
         }
         const QJsonObject r = document.object();
         const QString type = r.value(QLatin1String("t")).toString();
+        if (type != QLatin1String("mkdir")) {
+            run.unfinishedFolder.clear();
+            run.unfinishedFolderAt = 0;
+        }
         const int n = int(r.value(QLatin1String("n")).toInteger(-1));
         const auto found = moves.find(n);
         RecordedMove *move = found == moves.end() ? nullptr : &found.value();
@@ -358,6 +363,18 @@ RecordedRun RecordedRun::Parse(const QByteArray &bytes, const QString &id)
             }
             m.from = *from;
             moves.insert(n, m);
+        } else if (type == QLatin1String("mkdir")) {
+            const auto folder = pathOf(r.value(QLatin1String("in")));
+            const auto family = pathOf(r.value(QLatin1String("family")));
+            const qint64 at = r.value(QLatin1String("at")).toInteger(0);
+            if (!folder || !family || !folder->startsWith('/') || CleanPath(*folder) != *folder
+                || !isName(*family) || at <= 0) {
+                ++run.unreadLines;
+                continue;
+            }
+            run.unfinishedFolder = (*folder == "/" ? QByteArray() : *folder) + '/' + *family;
+            run.unfinishedFolderAt = at;
+            continue;
         } else if (!move) {
             if (type == QLatin1String("end")) {
                 run.ended = true;
@@ -632,6 +649,25 @@ int Journal::WillMove(const QByteArray &from, const QByteArray &to, const Identi
         return -1;
     ++mNextMove;
     return number;
+}
+
+bool Journal::WillMakeFolder(const QByteArray &folder, const QByteArray &family)
+{
+    if (!folder.startsWith('/') || CleanPath(folder) != folder || !isName(family)) {
+        mError = QStringLiteral("not a path the journal takes");
+        return false;
+    }
+    return Append(record("mkdir", QJsonObject{{QLatin1String("in"), pathValue(folder)},
+                                              {QLatin1String("family"), pathValue(family)},
+                                              {QLatin1String("at"), FileClockNs()}}));
+}
+
+qint64 Journal::FileClockNs()
+{
+    // File times come from the coarse clock, which may lag the fine one.
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
 int Journal::WillTrash(const QByteArray &from, const Identity &file)

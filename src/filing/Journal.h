@@ -77,6 +77,12 @@ struct RecordedRun
     bool undone = false;  // the last undo ended, and no redo began since
     bool running = false; // another program holds it: a run or an undo in hand
     QList<RecordedMove> moves; // in the order they were made
+    // The family folder the run was about to make when its journal ends (a
+    // kill between the making and the move's record): its path, and when
+    // the run said so, on the clock file times are taken from. Empty when a
+    // record followed.
+    QByteArray unfinishedFolder;
+    qint64 unfinishedFolderAt = 0;
     int unreadLines = 0;
 
     int moved() const;    // moves the run made (unconfirmed ones included)
@@ -145,6 +151,10 @@ public:
     // Before a move to the Trash, whose place there is known only after it;
     // returns the move's number, or -1: the font must not move then.
     int WillTrash(const QByteArray &from, const Identity &file);
+    // Before a family folder is made for a move: `family` in `folder`.
+    bool WillMakeFolder(const QByteArray &folder, const QByteArray &family);
+    // The clock folders' birth times are taken from, in ns.
+    static qint64 FileClockNs();
     bool Trashed(int number, const QByteArray &inTrash); // after it, with its place
     bool End(bool stopped); // syncs and closes
 

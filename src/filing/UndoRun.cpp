@@ -166,6 +166,8 @@ UndoRun::UndoRun(const QString &id, Direction direction, Mode mode, Origin by)
     if (mStatus == Status::NothingToDo && mJournal) {
         for (const int number : std::as_const(mNeverMoved))
             mJournal->NotMoved(number);
+        if (direction == Direction::Undo)
+            RemoveUnusedFolders();
         mJournal.reset();
     }
 }
@@ -207,8 +209,10 @@ Summary UndoRun::Run(const OnOutcome &onOutcome, const std::atomic_bool *stop)
             onOutcome(i, outcome);
     }
     if (mJournal) {
-        if (undo)
+        if (undo) {
             RemoveMadeFolders(left);
+            RemoveUnusedFolders();
+        }
         if (!(undo ? mJournal->EndUndo(summary.stopped) : mJournal->EndRedo(summary.stopped))
             && mError.isEmpty())
             mError = mJournal->error();
@@ -340,6 +344,33 @@ void UndoRun::RemoveMadeFolders(const QList<QByteArray> &left)
         if (places.source.ok())
             places.RemoveFamily(move.folder); // one that still holds anything stays
     }
+}
+
+void UndoRun::RemoveUnusedFolders()
+{
+    // Made for a move a kill kept from happening: the record is there, the
+    // font never left.
+    for (const RecordedMove &move : std::as_const(mRun.moves)) {
+        if (!move.madeFolder || !mNeverMoved.contains(move.number))
+            continue;
+        const Places places(move);
+        if (places.source.ok())
+            places.RemoveFamily(move.folder);
+    }
+    // Made just before a kill, before its move could be recorded: the folder
+    // of that name born in the moment after the run said it would make it.
+    // An older folder, or one made later, is someone else's.
+    if (mRun.unfinishedFolder.isEmpty() || mRun.ended)
+        return;
+    constexpr qint64 kMomentNs = qint64(2) * 1000000000;
+    const Handle parent(::open(FolderOf(mRun.unfinishedFolder).constData(), kFolderFlags));
+    if (!parent.ok())
+        return;
+    const QByteArray name = FileNameOf(mRun.unfinishedFolder);
+    const FolderIdentity folder = FolderIdentity::At(parent.fd(), name);
+    if (folder.isValid() && folder.bornNs >= mRun.unfinishedFolderAt
+        && folder.bornNs - mRun.unfinishedFolderAt < kMomentNs)
+        ::unlinkat(parent.fd(), name.constData(), AT_REMOVEDIR); // one that holds anything stays
 }
 
 } // namespace Filing

@@ -64,6 +64,8 @@ private:
     Outcome PutBackOne(const RecordedMove &move);
     Outcome FileAgain(const RecordedMove &move);
     void RemoveMadeFolders(const QList<QByteArray> &left);
+    // Family folders the run made and no font went into.
+    void RemoveUnusedFolders();
 
     Direction mDirection;
     Mode mMode;

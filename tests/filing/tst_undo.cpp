@@ -12,6 +12,7 @@
 #include "../support/TreeListing.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -237,6 +238,13 @@ void TestUndo::journalCutShort_data()
     QTest::newRow("an unconfirmed move whose font is nowhere")
         << QByteArray("nowhere") << QStringList{"gone", "put-back", "put-back", "put-back"} << 0
         << QByteArrayList{};
+    // A kill between making a family folder and recording the move into it.
+    QTest::newRow("killed after making a folder")
+        << QByteArray("folder made") << QStringList{"put-back"} << 0 << QByteArrayList{};
+    QTest::newRow("killed after recording a move into a folder made for it")
+        << QByteArray("move into made folder") << QStringList{"put-back"} << 0 << QByteArrayList{};
+    QTest::newRow("killed before making a folder that was there already")
+        << QByteArray("folder there") << QStringList{"put-back"} << 0 << QByteArrayList{};
     QTest::newRow("garbage, unknown records and keys, a move out of its folder")
         << QByteArray("garbage") << QStringList{"put-back", "put-back", "put-back"} << 5
         << QByteArrayList{};
@@ -258,12 +266,35 @@ void TestUndo::journalCutShort()
     const QByteArray file = journalFile(id);
     QByteArray bytes = PosixFiles::readAll(file);
     QList<QByteArray> lines = bytes.split('\n');
-    QCOMPARE(lines.size(), 9); // run, 3 × (move, moved), end, and the empty piece after
+    // run, mkdir Latin Sans, move a, moved, mkdir Alpha, move b, moved,
+    // move c, moved, end, and the empty piece after
+    QCOMPARE(lines.size(), 11);
+    const int lastMove = 7;
+    const int mkdirAlpha = 4;
+    QVERIFY(lines.at(lastMove).contains(R"("t":"move")"));
+    QVERIFY(lines.at(mkdirAlpha).contains(R"("t":"mkdir")"));
     const QByteArray d = at("tree/d.ttf");
     if (damage == "drop last 2") {
-        bytes = lines.mid(0, 6).join('\n') + '\n';
+        bytes = lines.mid(0, lastMove + 1).join('\n') + '\n';
     } else if (damage == "cut last move") {
-        bytes = lines.mid(0, 5).join('\n') + '\n' + lines.at(5).left(lines.at(5).size() / 2);
+        bytes = lines.mid(0, lastMove).join('\n') + '\n' + lines.at(lastMove).left(lines.at(lastMove).size() / 2);
+    } else if (damage == "move into made folder") {
+        QCOMPARE(::rename(at("tree/Alpha/b.otf").constData(), at("tree/b.otf").constData()), 0);
+        QCOMPARE(::rename(at("tree/Latin Sans/c.ttf").constData(), at("tree/c.ttf").constData()), 0);
+        bytes = lines.mid(0, mkdirAlpha + 2).join('\n') + '\n';
+    } else if (damage == "folder made" || damage == "folder there") {
+        // b and c never moved; Alpha was made the moment after it was said.
+        QCOMPARE(::rename(at("tree/Alpha/b.otf").constData(), at("tree/b.otf").constData()), 0);
+        QCOMPARE(::rename(at("tree/Latin Sans/c.ttf").constData(), at("tree/c.ttf").constData()), 0);
+        QByteArray announced = lines.at(mkdirAlpha);
+        if (damage == "folder there") {
+            // Said after the folder was born: it was someone else's.
+            const QRegularExpressionMatch at =
+                QRegularExpression(QStringLiteral("\"at\":(\\d+)")).match(QString::fromLatin1(announced));
+            QVERIFY(at.hasMatch());
+            announced.replace(at.captured(1).toLatin1(), QByteArray::number(at.captured(1).toLongLong() + 1000000000));
+        }
+        bytes = lines.mid(0, mkdirAlpha).join('\n') + '\n' + announced + '\n';
     } else if (damage == "never moved" || damage == "nowhere") {
         place("latin.ttf", "tree/d.ttf");
         const Identity identity = Identity::Of(d);
@@ -273,8 +304,8 @@ void TestUndo::journalCutShort()
     } else if (damage == "garbage") {
         const Identity a = Identity::Of(at("tree/Latin Sans/a.ttf"));
         // A key this version does not know, in a record it must act on.
-        QVERIFY(lines.at(5).startsWith('{') && lines.at(5).endsWith('}'));
-        lines[5].insert(1, R"("future":{"k":[1,2]},)");
+        QVERIFY(lines.at(lastMove).startsWith('{') && lines.at(lastMove).endsWith('}'));
+        lines[lastMove].insert(1, R"("future":{"k":[1,2]},)");
         lines.insert(3, "not json at all");
         lines.insert(4, QByteArray("\x00\xff\xfe{", 4));
         lines.insert(5, R"({"t":"from-a-later-version","n":0,"what":[1,2]})");
@@ -306,6 +337,8 @@ void TestUndo::journalCutShort()
     }
     if (damage == "never moved")
         expected["tree/d.ttf"] = TreeListing::FileEntry(fixtureBytes("latin.ttf"));
+    if (damage == "folder there")
+        expected["tree/Alpha"] = "dir";
     QCOMPARE(TreeListing::Of(mDir), expected);
 
     // What went back is recorded: a second undo has nothing left but what
