@@ -209,6 +209,12 @@ std::pair<FilingSession::Offer, FilingSession::Offer> FilingSession::Offers(cons
     return {undoOffer, redoOffer};
 }
 
+void FilingSession::RefreshOffers()
+{
+    if (!mShutDown && mState == State::Idle)
+        ReadOffers();
+}
+
 void FilingSession::ReadOffers(std::function<void()> then)
 {
     const int generation = ++mOffersGeneration;

@@ -78,6 +78,9 @@ public:
     // already in their family folders, byte for byte, go to the Trash, as a
     // journaled run of the window's.
     void TrashDuplicates();
+    // Reads again what Undo and Redo offer: another program (the command-line
+    // tool) may have undone or made a run meanwhile.
+    void RefreshOffers();
     // Stops a run, drops a plan or a listing, and takes no more commands.
     // WorkEnded() follows once no thread of the session runs any more.
     void Shutdown();

@@ -229,8 +229,12 @@ void Window1::closeEvent(QCloseEvent *event)
 void Window1::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange)
+    if (event->type() == QEvent::ActivationChange) {
         repaint();
+        // Coming back from a terminal, Undo may offer another run now.
+        if (isActiveWindow())
+            mSession->RefreshOffers();
+    }
 }
 
 void Window1::keyPressEvent(QKeyEvent *event)

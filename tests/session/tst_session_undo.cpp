@@ -40,6 +40,7 @@ private Q_SLOTS:
     void stopDuringUndoLeavesTheRestUndoable();
     void unwritableJournalKeepsEveryFontAndSaysWhy();
     void duplicatesToTheTrashAndBack();
+    void offerFollowsAnUndoElsewhere();
 
 private:
     std::unique_ptr<QTemporaryDir> mState;
@@ -308,6 +309,30 @@ void TestSessionUndo::undoAfterANewListLeavesItsRows()
 
 // The journal outlives the session: a new one (the program started again)
 // offers the last run and puts it back, the rows listed where it left them.
+// The command-line tool undoes the window's run while the window waits: the
+// window, read again, offers Redo of it, not Undo of what is no longer there.
+void TestSessionUndo::offerFollowsAnUndoElsewhere()
+{
+    QVERIFY(mScratch->place("DejaVuSans.ttf", "a.ttf"));
+    QVERIFY(listAndPlan(*mSession, mScratch->paths({"a.ttf"})));
+    const auto before = mScratch->tree();
+    QVERIFY(runAndWait(*mSession));
+    QTRY_VERIFY(mSession->CanUndo());
+    const QList<Filing::RecordedRun> runs = Filing::Journal::Runs();
+    QCOMPARE(runs.size(), 1);
+    Filing::UndoRun elsewhere(runs.first().id, Filing::UndoRun::Direction::Undo, Filing::Mode::File,
+                              Filing::Origin::Cli);
+    QCOMPARE(elsewhere.Run(nullptr).count(Filing::Code::PutBack), 1);
+    QCOMPARE(mScratch->tree(), before);
+
+    QSignalSpy offers(mSession.get(), &FilingSession::OffersChanged);
+    mSession->RefreshOffers();
+    QTRY_COMPARE(offers.size(), 1);
+    QVERIFY(!mSession->CanUndo());
+    QVERIFY(mSession->CanRedo());
+    QCOMPARE(mSession->RedoFonts(), 1);
+}
+
 void TestSessionUndo::undoAfterARestart()
 {
     QVERIFY(mScratch->place("DejaVuSans.ttf", "a.ttf"));
