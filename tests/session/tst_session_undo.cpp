@@ -3,12 +3,12 @@
 // cannot go back left where they are, and a run resumed after a stop undone in one.
 
 #include "SessionSupport.h"
+#include "../support/PrivateTrash.h"
 
 #include "Journal.h"
 #include "LocalizedTexts.h"
 #include "UndoRun.h"
 
-#include <QScopeGuard>
 #include <QtTest>
 
 using namespace SessionSupport;
@@ -69,17 +69,7 @@ void TestSessionUndo::cleanup()
 // own, as a journaled run of the window's; undoing that run brings them back.
 void TestSessionUndo::duplicatesToTheTrashAndBack()
 {
-    // A Trash of the test's own, the home folder too (Qt takes a disk's own
-    // Trash for a file on another disk than the home folder's); both as they
-    // were afterwards.
-    const QByteArray home = qgetenv("HOME");
-    const QByteArray data = qgetenv("XDG_DATA_HOME");
-    const auto restore = qScopeGuard([&] {
-        qputenv("HOME", home);
-        qputenv("XDG_DATA_HOME", data);
-    });
-    qputenv("HOME", QFile::encodeName(mState->path()));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(mState->path()) + "/data");
+    const PrivateTrash trash(QFile::encodeName(mState->path()));
     QVERIFY(mScratch->place("DejaVuSans.ttf", "a.ttf"));
     QVERIFY(mScratch->place("DejaVuSans.ttf", "DejaVu Sans/a.ttf"));
     QVERIFY(mScratch->place("DejaVuSerif.ttf", "b.ttf"));

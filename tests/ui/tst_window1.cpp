@@ -6,9 +6,9 @@
 #include "MainMenuBar.h"
 #include "Window1.h"
 #include "myListBox.h"
+#include "../support/PrivateTrash.h"
 
 #include <QDir>
-#include <QScopeGuard>
 #include <QLabel>
 #include <QScrollBar>
 #include <QPushButton>
@@ -418,18 +418,8 @@ void TestWindow1::addFolderSkipsNamesBeginningWithADot()
 // a Trash (the test's own) and goes again.
 void TestWindow1::moveDuplicatesToTrashOnceThePlanFoundThem()
 {
-    // A Trash of the test's own, the home folder too (Qt takes a disk's own
-    // Trash for a file on another disk than the home folder's); both as they
-    // were afterwards.
-    const QByteArray home = qgetenv("HOME");
-    const QByteArray data = qgetenv("XDG_DATA_HOME");
-    const auto restore = qScopeGuard([&] {
-        qputenv("HOME", home);
-        qputenv("XDG_DATA_HOME", data);
-    });
     const QByteArray root = QFile::encodeName(mDir->path());
-    qputenv("HOME", root);
-    qputenv("XDG_DATA_HOME", root + "/data");
+    const PrivateTrash privateTrash(root);
     QFile latin(QStringLiteral(FF_FIXTURES_DIR "/latin.ttf"));
     QVERIFY(QDir().mkpath(mDir->filePath(QStringLiteral("Latin Sans"))));
     QVERIFY(latin.copy(mDir->filePath(QStringLiteral("a.ttf"))));
