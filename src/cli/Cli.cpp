@@ -29,7 +29,7 @@ namespace {
 const char kName[] = "familyfiler-cli";
 
 const char kHelp[] =
-    "Usage: familyfiler-cli [--dry-run] [--json] PATH...\n"
+    "Usage: familyfiler-cli [--dry-run] [--json] [--jobs N] PATH...\n"
     "       familyfiler-cli [--dry-run] [--json] --undo [ID]\n"
     "       familyfiler-cli [--json] --runs\n"
     "\n"
@@ -65,6 +65,8 @@ const char kHelp[] =
     "                 where, fonts moved, undone or not. The journal is kept in\n"
     "                 $XDG_STATE_HOME/familyfiler (~/.local/state/familyfiler),\n"
     "                 the last 50 runs\n"
+    "  -j, --jobs N   run the font tool at most N times at once (N >= 1; by\n"
+    "                 default once per core); fonts are filed in order either way\n"
     "  -h, --help     show this help and exit\n"
     "  --version      show the version and exit\n"
     "\n"
@@ -331,8 +333,10 @@ int Main(int argc, char **argv)
     bool runs = false;
     QByteArray runId;
     bool optionsEnd = false;
+    int jobs = 0;
     QList<QByteArray> named;
-    for (const QByteArray &argument : std::as_const(arguments)) {
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QByteArray &argument = arguments.at(i);
         if (optionsEnd || argument == "-" || !argument.startsWith('-')) {
             named << argument;
         } else if (argument == "--") {
@@ -352,6 +356,15 @@ int Main(int argc, char **argv)
             runId = argument.mid(7);
         } else if (argument == "--runs") {
             runs = true;
+        } else if (argument == "-j" || argument == "--jobs" || argument.startsWith("--jobs=")) {
+            const bool attached = argument.startsWith("--jobs=");
+            if (!attached && i + 1 >= arguments.size())
+                return usageError(argument + " needs a number");
+            const QByteArray value = attached ? argument.mid(7) : arguments.at(++i);
+            bool ok = false;
+            jobs = value.toInt(&ok);
+            if (!ok || jobs < 1 || value.startsWith('+'))
+                return usageError("--jobs takes a whole number of at least 1, not " + value);
         } else {
             return usageError("unknown option " + argument);
         }
@@ -408,7 +421,9 @@ int Main(int argc, char **argv)
     std::optional<RunJournal> journal;
     if (!dryRun)
         journal.emplace(physical);
-    const Filing::Batch batch(spot);
+    Filing::SpotLimits limits;
+    limits.jobs = jobs;
+    const Filing::Batch batch(spot, limits);
     const Filing::Summary summary = batch.Run(
         fonts, dryRun ? Filing::Mode::Plan : Filing::Mode::File,
         [&](int index, const Filing::Outcome &outcome) {
