@@ -464,15 +464,16 @@ Dump SpotBatch::DumpOf(int index, const Identity &now)
     std::optional<Read> read;
     {
         std::unique_lock<std::mutex> lock(mMutex);
-        // Chunks filed past go, and make room for the readers.
-        bool freed = false;
-        while (!mAhead.empty() && mAhead.front()->end <= index) {
-            mAhead.pop_front();
-            freed = true;
-        }
-        if (freed)
-            mRoom.notify_all();
         for (;;) {
+            // Chunks filed past go (also those claimed since: fonts the list
+            // passed over without a dump), and make room for the readers.
+            bool freed = false;
+            while (!mAhead.empty() && mAhead.front()->end <= index) {
+                mAhead.pop_front();
+                freed = true;
+            }
+            if (freed)
+                mRoom.notify_all();
             Chunk *chunk = mAhead.empty() ? nullptr : mAhead.front().get();
             if (chunk && chunk->settledTo > index) {
                 // Reads of fonts passed over (gone, or a link, by their turn) are dropped.
