@@ -24,6 +24,10 @@ namespace Filing {
 namespace {
 
 constexpr int kSliceMs = 50; // how often a wait looks at the stop flag
+constexpr int kWakeEvery = 32; // dumps read before the filing thread is woken
+constexpr int kWakeMs = 2;     // ... or this long
+constexpr qsizetype kFullRead = 64 * 1024;
+constexpr int kNapUs = 1000;
 
 void put16(QByteArray &out, quint16 v)
 {
@@ -191,7 +195,14 @@ public:
                 return Next::TimedOut;
             if (ending())
                 return Next::Stopped;
+            // Little at a time: the tool writes a few kilobytes at once, and
+            // its pipe holds far more than it writes in a moment, so a short
+            // nap saves a wake for every few kilobytes.
+            if (mLastRead > 0 && mLastRead < kFullRead)
+                std::this_thread::sleep_for(std::chrono::microseconds(kNapUs));
+            const qsizetype before = mBuffer.size();
             const Platform::ToolRun::Read read = mRun.ReadSome(mBuffer, kSliceMs);
+            mLastRead = mBuffer.size() - before;
             if (read == Platform::ToolRun::Read::End
                 || (read == Platform::ToolRun::Read::Waiting && mRun.Exited()))
                 return Next::Ended;
@@ -205,11 +216,12 @@ private:
     QByteArray mBuffer;
     qsizetype mStart = 0;      // where the next font's dump begins in mBuffer
     qsizetype mSearchedTo = 0; // no marker begins before this
+    qsizetype mLastRead = 0;
 };
 
 // Dumps waiting to be filed, at most, whatever the number of runs at once:
 // chunks get smaller as runs get more.
-constexpr int kMostFontsAhead = 1536;
+constexpr int kMostFontsAhead = 1024;
 constexpr int kLeastChunkFonts = 64;
 
 } // namespace
@@ -349,7 +361,13 @@ void SpotBatch::ReaderLoop()
 
 void SpotBatch::ReadChunk(const std::shared_ptr<Chunk> &chunk)
 {
-    const auto settle = [&](int to, std::optional<Read> read = std::nullopt, bool stop = false) {
+    // The filing thread is woken for a group of dumps, not for each: a wake
+    // costs more than filing a font.
+    QElapsedTimer sinceWake;
+    sinceWake.start();
+    int unannounced = 0;
+    const auto settle = [&](int to, std::optional<Read> read = std::nullopt, bool stop = false,
+                            bool wake = true) {
         {
             const std::lock_guard<std::mutex> lock(mMutex);
             if (read)
@@ -357,7 +375,11 @@ void SpotBatch::ReadChunk(const std::shared_ptr<Chunk> &chunk)
             chunk->settledTo = to;
             chunk->stopped = stop;
         }
-        mSettled.notify_all();
+        if (wake || ++unannounced >= kWakeEvery || sinceWake.elapsed() >= kWakeMs) {
+            unannounced = 0;
+            sinceWake.restart();
+            mSettled.notify_all();
+        }
     };
     struct Member
     {
@@ -427,7 +449,7 @@ void SpotBatch::ReadChunk(const std::shared_ptr<Chunk> &chunk)
                 got = RunCutter::Next::Ended;
             if (got == RunCutter::Next::Dump) {
                 read.kind = Read::Kind::Dump;
-                settle(member.index + 1, std::move(read));
+                settle(member.index + 1, std::move(read), false, false);
                 continue;
             }
             // The run is over for this font and those after it: they start
