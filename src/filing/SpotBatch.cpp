@@ -155,7 +155,6 @@ bool stopped(const std::atomic_bool *stop)
     return stop && stop->load(std::memory_order_relaxed);
 }
 
-
 // The dumps of one run of the tool over many fonts, cut at the separator's
 // dump, in order.
 class RunCutter
@@ -325,7 +324,6 @@ Dump SpotBatch::Single(const QByteArray &spot, const QByteArray &path, const Spo
         dump.status = Dump::Status::Ok;
     return dump;
 }
-
 
 void SpotBatch::StartReaders()
 {
