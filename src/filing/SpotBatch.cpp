@@ -16,6 +16,7 @@
 #include <optional>
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -234,6 +235,11 @@ SpotBatch::SpotBatch(const QByteArray &spot, const QList<QByteArray> &paths, Spo
     mMostAhead = mJobs + 1;
     mChunkFonts = qMax(1, qMin(limits.chunkFonts,
                                qMax(kLeastChunkFonts, kMostFontsAhead / mMostAhead)));
+    // Half the descriptors at most, so that the tool's pipe and the filing
+    // thread always have their own.
+    rlimit files{};
+    if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY)
+        mMostOpen = int(qBound<rlim_t>(1, files.rlim_cur / 2, 1 << 20));
 }
 
 SpotBatch::~SpotBatch()
@@ -403,7 +409,7 @@ void SpotBatch::ReadChunk(const std::shared_ptr<Chunk> &chunk)
             if (mSeparatorFd >= 0)
                 inherited << mSeparatorFd;
             QList<int> fds;
-            for (; next < chunk->end; ++next) {
+            for (; next < chunk->end && members.size() < mMostOpen; ++next) {
                 // Only regular files go into a run; anything else is run alone at its turn.
                 Identity identity;
                 const int fd = openRegular(mPaths.at(next), identity);

@@ -116,6 +116,7 @@ private:
     int mJobs = 1;
     int mChunkFonts = 1;
     int mMostAhead = 2; // chunks claimed and not yet filed past
+    int mMostOpen = 1 << 20; // fonts a run opens at most
 
     std::mutex mMutex;                  // guards everything below
     std::condition_variable mSettled;   // a read arrived, or a chunk stopped

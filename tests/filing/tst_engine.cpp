@@ -681,6 +681,36 @@ private Q_SLOTS:
         }
     }
 
+    // With few descriptors to be had, runs take fewer fonts, and every font
+    // is still filed: the moves never run short of descriptors of their own.
+    void fewDescriptorsFileEveryFont()
+    {
+        QList<QByteArray> fonts;
+        for (int i = 0; i < 200; ++i)
+            fonts << place(i % 2 ? "latin.ttf" : "korean.ttf", "f" + QByteArray::number(i) + ".ttf",
+                           "set" + QByteArray::number(i % 3));
+        rlimit before{};
+        QVERIFY(::getrlimit(RLIMIT_NOFILE, &before) == 0);
+        rlimit few = before;
+        few.rlim_cur = 64;
+        QVERIFY(::setrlimit(RLIMIT_NOFILE, &few) == 0);
+        const QByteArray tool = at("counting-spot");
+        const QByteArray log = at("runs.log");
+        QVERIFY(writeTool(tool, "echo run >> '" + log + "'\nexec " + kSpot + " \"$@\"\n"));
+        SpotLimits limits;
+        limits.jobs = 2;
+        QList<Outcome> outcomes;
+        Batch(tool, limits).Run(fonts, Mode::File, [&](int, const Outcome &o) { outcomes << o; });
+        QVERIFY(::setrlimit(RLIMIT_NOFILE, &before) == 0);
+        QCOMPARE(outcomes.size(), fonts.size());
+        for (const Outcome &outcome : std::as_const(outcomes))
+            QVERIFY2(outcome.code == Code::Filed,
+                     QByteArray(CodeName(outcome.code) + QByteArray(": ") + outcome.path).constData());
+        // Still many fonts to a run, not one run a font.
+        const qsizetype runs = readAll(log).count('\n');
+        QVERIFY2(runs <= fonts.size() / 8, QByteArray::number(runs).constData());
+    }
+
     // A tool that floods its output is cut off: that font fails, memory stays
     // bounded, and the fonts around it are filed.
     void floodingToolIsCutOff()
