@@ -30,8 +30,8 @@ namespace {
 const char kName[] = "familyfiler-cli";
 
 const char kHelp[] =
-    "Usage: familyfiler-cli [--dry-run] [--json] PATH...\n"
-    "       familyfiler-cli [--json] --trash-duplicates PATH...\n"
+    "Usage: familyfiler-cli [--dry-run] [--json] [--jobs N] PATH...\n"
+    "       familyfiler-cli [--json] [--jobs N] --trash-duplicates PATH...\n"
     "       familyfiler-cli [--dry-run] [--json] --undo [ID]\n"
     "       familyfiler-cli [--json] --runs\n"
     "\n"
@@ -79,6 +79,8 @@ const char kHelp[] =
     "                 where, fonts moved, undone or not. The journal is kept in\n"
     "                 $XDG_STATE_HOME/familyfiler (~/.local/state/familyfiler),\n"
     "                 the last 50 runs\n"
+    "  -j, --jobs N   run the font tool at most N times at once (N >= 1; by\n"
+    "                 default once per core); fonts are filed in order either way\n"
     "  -h, --help     show this help and exit\n"
     "  --version      show the version and exit\n"
     "\n"
@@ -353,8 +355,10 @@ int Main(int argc, char **argv)
     bool trashDuplicates = false;
     QByteArray runId;
     bool optionsEnd = false;
+    int jobs = 0;
     QList<QByteArray> named;
-    for (const QByteArray &argument : std::as_const(arguments)) {
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QByteArray &argument = arguments.at(i);
         if (optionsEnd || argument == "-" || !argument.startsWith('-')) {
             named << argument;
         } else if (argument == "--") {
@@ -376,6 +380,15 @@ int Main(int argc, char **argv)
             runs = true;
         } else if (argument == "--trash-duplicates") {
             trashDuplicates = true;
+        } else if (argument == "-j" || argument == "--jobs" || argument.startsWith("--jobs=")) {
+            const bool attached = argument.startsWith("--jobs=");
+            if (!attached && i + 1 >= arguments.size())
+                return usageError(argument + " needs a number");
+            const QByteArray value = attached ? argument.mid(7) : arguments.at(++i);
+            bool ok = false;
+            jobs = value.toInt(&ok);
+            if (!ok || jobs < 1 || value.startsWith('+'))
+                return usageError("--jobs takes a whole number of at least 1, not " + value);
         } else {
             return usageError("unknown option " + argument);
         }
@@ -441,7 +454,9 @@ int Main(int argc, char **argv)
         std::fflush(stdout);
     };
     QList<Filing::Duplicate> duplicates;
-    const Filing::Batch batch(spot);
+    Filing::SpotLimits limits;
+    limits.jobs = jobs;
+    const Filing::Batch batch(spot, limits);
     const Filing::Summary summary = batch.Run(
         fonts, dryRun ? Filing::Mode::Plan : Filing::Mode::File,
         [&](int index, const Filing::Outcome &outcome) {

@@ -9,10 +9,14 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <cerrno>
+#include <chrono>
+#include <optional>
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,6 +25,10 @@ namespace Filing {
 namespace {
 
 constexpr int kSliceMs = 50; // how often a wait looks at the stop flag
+constexpr int kWakeEvery = 32; // dumps read before the filing thread is woken
+constexpr int kWakeMs = 2;     // ... or this long
+constexpr qsizetype kFullRead = 64 * 1024;
+constexpr int kNapUs = 1000;
 
 void put16(QByteArray &out, quint16 v)
 {
@@ -148,19 +156,113 @@ bool stopped(const std::atomic_bool *stop)
     return stop && stop->load(std::memory_order_relaxed);
 }
 
+// The dumps of one run of the tool over many fonts, cut at the separator's
+// dump, in order.
+class RunCutter
+{
+public:
+    enum class Next { Dump, Ended, TooMuch, TimedOut, Stopped };
+
+    RunCutter(Platform::ToolRun &run, const QByteArray &marker, const SpotLimits &limits)
+        : mRun(run), mMarker(marker), mLimits(limits)
+    {
+    }
+
+    // The next font's dump; anything but Dump ends what this run can give.
+    template<typename Ending>
+    Next ReadNext(QByteArray &dump, const Ending &ending)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        for (;;) {
+            const qsizetype at = mBuffer.indexOf(mMarker, qMax(mStart, mSearchedTo));
+            if (at >= 0) {
+                dump = mBuffer.mid(mStart, at - mStart);
+                mStart = at + mMarker.size();
+                mSearchedTo = mStart;
+                // What was read is dropped now and then, not after every font.
+                if (mStart > mBuffer.size() / 2) {
+                    mBuffer.remove(0, mStart);
+                    mSearchedTo -= mStart;
+                    mStart = 0;
+                }
+                return Next::Dump;
+            }
+            mSearchedTo = qMax(mStart, mBuffer.size() - mMarker.size() + 1);
+            if (mBuffer.size() - mStart > mLimits.fontOutputBytes)
+                return Next::TooMuch;
+            if (clock.elapsed() > mLimits.fontTimeoutMs)
+                return Next::TimedOut;
+            if (ending())
+                return Next::Stopped;
+            // Little at a time: the tool writes a few kilobytes at once, and
+            // its pipe holds far more than it writes in a moment, so a short
+            // nap saves a wake for every few kilobytes.
+            if (mLastRead > 0 && mLastRead < kFullRead)
+                std::this_thread::sleep_for(std::chrono::microseconds(kNapUs));
+            const qsizetype before = mBuffer.size();
+            const Platform::ToolRun::Read read = mRun.ReadSome(mBuffer, kSliceMs);
+            mLastRead = mBuffer.size() - before;
+            if (read == Platform::ToolRun::Read::End
+                || (read == Platform::ToolRun::Read::Waiting && mRun.Exited()))
+                return Next::Ended;
+        }
+    }
+
+private:
+    Platform::ToolRun &mRun;
+    const QByteArray &mMarker;
+    const SpotLimits &mLimits;
+    QByteArray mBuffer;
+    qsizetype mStart = 0;      // where the next font's dump begins in mBuffer
+    qsizetype mSearchedTo = 0; // no marker begins before this
+    qsizetype mLastRead = 0;
+};
+
+// Dumps waiting to be filed, at most, whatever the number of runs at once:
+// chunks get smaller as runs get more.
+constexpr int kMostFontsAhead = 1024;
+constexpr int kLeastChunkFonts = 64;
+
 } // namespace
 
 SpotBatch::SpotBatch(const QByteArray &spot, const QList<QByteArray> &paths, SpotLimits limits,
                      const std::atomic_bool *stop)
     : mSpot(spot), mPaths(paths), mLimits(limits), mStop(stop)
 {
+    mJobs = JobsFor(limits);
+    // The chunk being filed, and one for each run.
+    mMostAhead = mJobs + 1;
+    mChunkFonts = qMax(1, qMin(limits.chunkFonts,
+                               qMax(kLeastChunkFonts, kMostFontsAhead / mMostAhead)));
+    // Half the descriptors at most, so that the tool's pipe and the filing
+    // thread always have their own.
+    rlimit files{};
+    if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY)
+        mMostOpen = int(qBound<rlim_t>(1, files.rlim_cur / 2, 1 << 20));
 }
 
 SpotBatch::~SpotBatch()
 {
-    EndChunk();
+    {
+        const std::lock_guard<std::mutex> lock(mMutex);
+        mEnding = true;
+    }
+    mRoom.notify_all();
+    for (std::thread &reader : mReaders)
+        reader.join();
     if (mSeparatorFd >= 0)
         ::close(mSeparatorFd);
+}
+
+int SpotBatch::JobsFor(const SpotLimits &limits)
+{
+    return limits.jobs > 0 ? limits.jobs : qMax(1, QThread::idealThreadCount());
+}
+
+bool SpotBatch::Ending() const
+{
+    return mEnding.load(std::memory_order_relaxed) || stopped(mStop);
 }
 
 bool SpotBatch::MakeSeparator()
@@ -229,81 +331,144 @@ Dump SpotBatch::Single(const QByteArray &spot, const QByteArray &path, const Spo
     return dump;
 }
 
-void SpotBatch::StartChunk(int from)
+void SpotBatch::StartReaders()
 {
-    EndChunk();
-    QList<QByteArray> argv{mSpot, QByteArrayLiteral("-t"), QByteArrayLiteral("name=3")};
-    QList<int> inherited;
-    if (mSeparatorFd >= 0)
-        inherited << mSeparatorFd;
-    int index = from;
-    for (; index < mPaths.size() && mMembers.size() < mLimits.chunkFonts; ++index) {
-        // Only regular files go into a run; anything else is run alone at its turn.
+    const int chunks = int((mPaths.size() + mChunkFonts - 1) / mChunkFonts);
+    mReadersLeft = qMin(mJobs, chunks);
+    for (int i = 0; i < mReadersLeft; ++i)
+        mReaders.emplace_back([this] { ReaderLoop(); });
+}
+
+void SpotBatch::ReaderLoop()
+{
+    for (;;) {
+        std::shared_ptr<Chunk> chunk;
+        {
+            std::unique_lock<std::mutex> lock(mMutex);
+            // A stop may come without a word: looked at now and then.
+            while (!Ending() && mClaimedTo < mPaths.size() && int(mAhead.size()) >= mMostAhead)
+                mRoom.wait_for(lock, std::chrono::milliseconds(kSliceMs));
+            if (Ending() || mClaimedTo >= mPaths.size()) {
+                --mReadersLeft;
+                mSettled.notify_all();
+                return;
+            }
+            chunk = std::make_shared<Chunk>();
+            chunk->from = chunk->settledTo = mClaimedTo;
+            chunk->end = int(qMin(mPaths.size(), qsizetype(mClaimedTo) + mChunkFonts));
+            mClaimedTo = chunk->end;
+            mAhead.push_back(chunk);
+        }
+        ReadChunk(chunk);
+    }
+}
+
+void SpotBatch::ReadChunk(const std::shared_ptr<Chunk> &chunk)
+{
+    // The filing thread is woken for a group of dumps, not for each: a wake
+    // costs more than filing a font.
+    QElapsedTimer sinceWake;
+    sinceWake.start();
+    int unannounced = 0;
+    const auto settle = [&](int to, std::optional<Read> read = std::nullopt, bool stop = false,
+                            bool wake = true) {
+        {
+            const std::lock_guard<std::mutex> lock(mMutex);
+            if (read)
+                chunk->reads.append(std::move(*read));
+            chunk->settledTo = to;
+            chunk->stopped = stop;
+        }
+        if (wake || ++unannounced >= kWakeEvery || sinceWake.elapsed() >= kWakeMs) {
+            unannounced = 0;
+            sinceWake.restart();
+            mSettled.notify_all();
+        }
+    };
+    struct Member
+    {
+        int index;
         Identity identity;
-        const int fd = openRegular(mPaths.at(index), identity);
-        if (fd < 0) {
-            // Out of descriptors: the run ends here, the rest go in the next.
-            if ((errno == EMFILE || errno == ENFILE) && !mMembers.isEmpty())
-                break;
+        bool inside; // its naming records lie inside its naming table
+    };
+    const auto ending = [this] { return Ending(); };
+    for (int from = chunk->from; from < chunk->end;) {
+        if (Ending())
+            return settle(from, std::nullopt, true);
+        QList<Member> members;
+        Platform::ToolRun run;
+        bool started = false;
+        int next = from;
+        {
+            // The fonts are open only until the tool has its own descriptors
+            // for them, and one reader at a time opens them: however many runs
+            // there are, this takes no more descriptors than one run.
+            const std::lock_guard<std::mutex> opening(mOpening);
+            QList<QByteArray> argv{mSpot, QByteArrayLiteral("-t"), QByteArrayLiteral("name=3")};
+            QList<int> inherited;
+            if (mSeparatorFd >= 0)
+                inherited << mSeparatorFd;
+            QList<int> fds;
+            for (; next < chunk->end && members.size() < mMostOpen; ++next) {
+                // Only regular files go into a run; anything else is run alone at its turn.
+                Identity identity;
+                const int fd = openRegular(mPaths.at(next), identity);
+                if (fd < 0) {
+                    // Out of descriptors: the run ends here, the rest go in the next.
+                    if ((errno == EMFILE || errno == ENFILE) && !members.isEmpty())
+                        break;
+                    continue;
+                }
+                // Looked at before the tool reads it, through the same descriptor.
+                members.append({next, identity, NameRecordsInside(fd, identity.size)});
+                fds << fd;
+                inherited << fd;
+                argv << "/proc/self/fd/" + QByteArray::number(fd) << mSeparatorPath;
+            }
+            if (!members.isEmpty())
+                started = run.Start(argv, inherited);
+            for (const int fd : std::as_const(fds))
+                ::close(fd);
+        }
+        if (!started) {
+            // No run: these fonts run alone at their turn.
+            settle(next);
+            from = next;
             continue;
         }
-        mMembers.append({index, identity, fd});
-        inherited << fd;
-        argv << "/proc/self/fd/" + QByteArray::number(fd) << mSeparatorPath;
-    }
-    mChunkEnd = index;
-    if (mMembers.isEmpty())
-        return;
-    mRun = std::make_unique<Platform::ToolRun>();
-    if (!mRun->Start(argv, inherited))
-        mRun.reset();
-}
-
-void SpotBatch::EndChunk()
-{
-    if (mRun)
-        mRun->Finish(true);
-    mRun.reset();
-    for (const Member &member : std::as_const(mMembers))
-        ::close(member.fd);
-    mMembers.clear();
-    mNextMember = 0;
-    mBuffer.clear();
-    mStart = 0;
-    mSearchedTo = 0;
-}
-
-SpotBatch::Next SpotBatch::ReadNext(QByteArray &dump)
-{
-    if (!mRun)
-        return Next::Ended;
-    QElapsedTimer clock;
-    clock.start();
-    for (;;) {
-        const qsizetype at = mBuffer.indexOf(mMarker, qMax(mStart, mSearchedTo));
-        if (at >= 0) {
-            dump = mBuffer.mid(mStart, at - mStart);
-            mStart = at + mMarker.size();
-            mSearchedTo = mStart;
-            // What was read is dropped now and then, not after every font.
-            if (mStart > mBuffer.size() / 2) {
-                mBuffer.remove(0, mStart);
-                mSearchedTo -= mStart;
-                mStart = 0;
+        RunCutter cutter(run, mMarker, mLimits);
+        from = next;
+        for (const Member &member : std::as_const(members)) {
+            Read read;
+            read.index = member.index;
+            read.identity = member.identity;
+            RunCutter::Next got = cutter.ReadNext(read.output, ending);
+            if (got == RunCutter::Next::Stopped)
+                return settle(member.index, std::nullopt, true);
+            // A font with a naming record outside its table prints whatever the
+            // tool's buffer held: an earlier font's names, or the separator's
+            // own, which would pass for its end. Nothing after it in this run is
+            // taken then, and the font itself runs alone.
+            if (got == RunCutter::Next::Dump && !member.inside)
+                got = RunCutter::Next::Ended;
+            if (got == RunCutter::Next::Dump) {
+                read.kind = Read::Kind::Dump;
+                settle(member.index + 1, std::move(read), false, false);
+                continue;
             }
-            return Next::Dump;
+            // The run is over for this font and those after it: they start
+            // afresh. A run that ended, or ran out of time, may have held this
+            // font's dump back in its buffer while it failed on a later font:
+            // alone, the font shows whether it is the one that fails. Too much
+            // output: the tool failed on it.
+            read.output.clear();
+            read.kind = got == RunCutter::Next::TooMuch ? Read::Kind::Failed : Read::Kind::Alone;
+            settle(member.index + 1, std::move(read));
+            from = member.index + 1;
+            break;
         }
-        mSearchedTo = qMax(mStart, mBuffer.size() - mMarker.size() + 1);
-        if (mBuffer.size() - mStart > mLimits.fontOutputBytes)
-            return Next::TooMuch;
-        if (clock.elapsed() > mLimits.fontTimeoutMs)
-            return Next::TimedOut;
-        if (stopped(mStop))
-            return Next::Stopped;
-        const Platform::ToolRun::Read read = mRun->ReadSome(mBuffer, kSliceMs);
-        if (read == Platform::ToolRun::Read::End
-            || (read == Platform::ToolRun::Read::Waiting && mRun->Exited()))
-            return Next::Ended;
+        if (from == next)
+            settle(next);
     }
 }
 
@@ -314,61 +479,53 @@ Dump SpotBatch::DumpOf(int index, const Identity &now)
     // that a run over many fonts can serve.
     if (!mSeparatorTried && mPaths.size() > 1) {
         mSeparatorTried = true;
-        if (!MakeSeparator())
+        if (MakeSeparator())
+            StartReaders();
+        else
             mMarker.clear();
     }
     if (mMarker.isEmpty())
         return Single(mSpot, path, mLimits, mStop);
-    if (index >= mChunkEnd)
-        StartChunk(index);
 
-    int member = mNextMember;
-    while (member < mMembers.size() && mMembers.at(member).index < index)
-        ++member;
-    if (member >= mMembers.size() || mMembers.at(member).index != index)
-        return Single(mSpot, path, mLimits, mStop);
-
-    // Dumps of fonts passed over (gone by their turn) are read and dropped.
-    QByteArray dump;
-    while (mNextMember <= member) {
-        Next next = ReadNext(dump);
-        const bool mine = mNextMember == member;
-        // A font with a naming record outside its table prints whatever the
-        // tool's buffer held: an earlier font's names, or the separator's
-        // own, which would pass for its end. Nothing after it in this run is
-        // taken then, and the font itself runs alone. (Looked at while the
-        // tool runs ahead, through the descriptor the tool read.)
-        const Member &nextMember = mMembers.at(mNextMember);
-        if (next == Next::Dump && !NameRecordsInside(nextMember.fd, nextMember.identity.size))
-            next = Next::Untrusted;
-        if (next == Next::Dump) {
-            ++mNextMember;
-            continue;
+    std::optional<Read> read;
+    {
+        std::unique_lock<std::mutex> lock(mMutex);
+        for (;;) {
+            // Chunks filed past go (also those claimed since: fonts the list
+            // passed over without a dump), and make room for the readers.
+            bool freed = false;
+            while (!mAhead.empty() && mAhead.front()->end <= index) {
+                mAhead.pop_front();
+                freed = true;
+            }
+            if (freed)
+                mRoom.notify_all();
+            Chunk *chunk = mAhead.empty() ? nullptr : mAhead.front().get();
+            if (chunk && chunk->settledTo > index) {
+                // Reads of fonts passed over (gone, or a link, by their turn) are dropped.
+                while (chunk->taken < chunk->reads.size() && chunk->reads.at(chunk->taken).index < index)
+                    chunk->reads[chunk->taken++].output = QByteArray();
+                if (chunk->taken < chunk->reads.size() && chunk->reads.at(chunk->taken).index == index)
+                    read = std::move(chunk->reads[chunk->taken++]);
+                break;
+            }
+            if ((chunk && chunk->stopped) || stopped(mStop) || (!chunk && mReadersLeft == 0)) {
+                Dump stop;
+                stop.status = Dump::Status::Stopped;
+                return stop;
+            }
+            mSettled.wait_for(lock, std::chrono::milliseconds(kSliceMs));
         }
-        if (next == Next::Stopped) {
-            Dump stop;
-            stop.status = Dump::Status::Stopped;
-            return stop;
-        }
-        // The run is over for this font and those after it: they start afresh.
-        EndChunk();
-        mChunkEnd = index + 1;
-        if (!mine) {
-            mChunkEnd = index;
-            return DumpOf(index, now);
-        }
-        // A run that ended, or ran out of time, may have held this font's
-        // dump back in its buffer while it failed on a later font: alone, the
-        // font shows whether it is the one that fails.
-        if (next == Next::Ended || next == Next::TimedOut || next == Next::Untrusted)
-            return Single(mSpot, path, mLimits, mStop);
-        return Dump{}; // too much output: the tool failed on it
     }
+    if (!read || read->identity != now || read->kind == Read::Kind::Alone)
+        return Single(mSpot, path, mLimits, mStop);
+    if (read->kind == Read::Kind::Failed)
+        return Dump{};
     // A font the tool passes over ("bad file") prints nothing, and its
     // failure shows only in the exit status of a run it ends; alone, it does.
-    if (dump.isEmpty() || mMembers.at(member).identity != now)
+    if (read->output.isEmpty())
         return Single(mSpot, path, mLimits, mStop);
-    return Dump{Dump::Status::Ok, dump};
+    return Dump{Dump::Status::Ok, std::move(read->output)};
 }
 
 } // namespace Filing

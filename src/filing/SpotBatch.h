@@ -7,11 +7,12 @@
 #include <QList>
 
 #include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <memory>
-
-namespace Platform {
-class ToolRun;
-}
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace Filing {
 
@@ -26,9 +27,11 @@ struct Dump
 
 struct SpotLimits
 {
-    // Fonts per tool run. Each is an open file while its run lasts (the
+    // Fonts per tool run. Each is an open file while its run starts (the
     // usual limit is 1,024); fewer runs start the tool fewer times.
     int chunkFonts = 512;
+    // Tool runs at once, each over a chunk of its own; 0: one per core.
+    int jobs = 0;
     qint64 fontOutputBytes = qint64(8) << 20;    // far above any real dump
     int fontTimeoutMs = 60000;                   // for one font's dump
 };
@@ -42,19 +45,24 @@ struct SpotLimits
 // A font whose run ended before its dump was complete is run alone, and so
 // is a font with a naming record outside its table (the tool prints an
 // earlier font's names for it, even the separator's, so the rest of its run
-// is not taken either). The tool reads each font of a run through a
-// descriptor of ours, so what it reads is the file that was checked, whatever
-// its path holds by then.
+// starts afresh). The tool reads each font of a run through a descriptor of
+// ours, so what it reads is the file that was checked, whatever its path
+// holds by then.
+//
+// Readers on threads of their own run the tool over consecutive chunks of the
+// list at once, as many as `SpotLimits::jobs`, a few chunks ahead of the font
+// being filed and no further; the dumps are taken in list order.
 class SpotBatch
 {
 public:
     SpotBatch(const QByteArray &spot, const QList<QByteArray> &paths, SpotLimits limits,
               const std::atomic_bool *stop);
+    // Ends every run in hand (their process groups killed) and the readers.
     ~SpotBatch();
 
-    // The dump of paths[index]; indexes must come in increasing order. The
+    // The dump of paths[index]; indexes must come in increasing order. A
     // chunk's dump is used only while the font is still what it was when its
-    // chunk started (`now`); otherwise the font is run alone.
+    // run started (`now`); otherwise the font is run alone.
     Dump DumpOf(int index, const Identity &now);
 
     // One font alone, the way every dump must read. `inheritedFd`: a
@@ -62,24 +70,38 @@ public:
     static Dump Single(const QByteArray &spot, const QByteArray &path, const SpotLimits &limits,
                        const std::atomic_bool *stop = nullptr, int inheritedFd = -1);
 
+    // Tool runs at once for `limits`: its jobs, or one per core.
+    static int JobsFor(const SpotLimits &limits);
+
 private:
-    struct Member
+    // What a run gave one font of its chunk.
+    struct Read
     {
-        int index;
-        Identity identity;
-        int fd; // the file as checked, which the tool reads as /proc/self/fd/N
+        enum class Kind { Dump, Alone, Failed };
+        int index = 0;
+        Identity identity; // the file as its run was started
+        Kind kind = Kind::Alone;
+        QByteArray output;
+    };
+    // Consecutive paths that one reader runs the tool over.
+    struct Chunk
+    {
+        int from = 0;
+        int end = 0;
+        QList<Read> reads;    // in list order; a path without one runs alone
+        int settledTo = 0;    // every path before this has its read, or has none
+        bool stopped = false;
+        qsizetype taken = 0;  // reads before this were filed past
     };
 
     bool MakeSeparator();
     // The separator at `path` (through `fd` when not -1) if the tool reads it
     // as one.
     bool TakeSeparator(const QByteArray &path, int fd);
-    void StartChunk(int from);
-    // Reads the next member's dump from the run in hand; false when the run
-    // ended first.
-    enum class Next { Dump, Ended, TooMuch, TimedOut, Stopped, Untrusted };
-    Next ReadNext(QByteArray &dump);
-    void EndChunk();
+    void StartReaders();
+    void ReaderLoop();
+    void ReadChunk(const std::shared_ptr<Chunk> &chunk);
+    bool Ending() const;
 
     QByteArray mSpot;
     QList<QByteArray> mPaths;
@@ -91,13 +113,21 @@ private:
     QByteArray mMarker; // the separator's own dump; empty: every font runs alone
     bool mSeparatorTried = false;
 
-    std::unique_ptr<Platform::ToolRun> mRun;
-    QList<Member> mMembers; // of the chunk in hand, in order
-    int mNextMember = 0;
-    int mChunkEnd = 0; // paths before this index were considered for a chunk
-    QByteArray mBuffer;
-    qsizetype mStart = 0;      // where the next font's dump begins in mBuffer
-    qsizetype mSearchedTo = 0; // no marker begins before this
+    int mJobs = 1;
+    int mChunkFonts = 1;
+    int mMostAhead = 2; // chunks claimed and not yet filed past
+    int mMostOpen = 1 << 20; // fonts a run opens at most
+
+    std::mutex mMutex;                  // guards everything below
+    std::condition_variable mSettled;   // a read arrived, or a chunk stopped
+    std::condition_variable mRoom;      // a chunk was filed past
+    std::deque<std::shared_ptr<Chunk>> mAhead; // claimed, in list order
+    int mClaimedTo = 0;
+    std::atomic_bool mEnding{false};
+    int mReadersLeft = 0;
+
+    std::mutex mOpening; // one reader at a time holds its chunk's files open
+    std::vector<std::thread> mReaders;
 };
 
 } // namespace Filing

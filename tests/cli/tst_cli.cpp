@@ -353,6 +353,20 @@ void TestCli::exitStatus_data()
     QTest::newRow("unknown option") << QStringList{QStringLiteral("--frobnicate"), dir} << 2
                                     << QByteArray() << QByteArray("unknown option --frobnicate")
                                     << false;
+    QTest::newRow("one run at a time")
+        << QStringList{QStringLiteral("--jobs"), QStringLiteral("1"), dir} << 0
+        << QByteArray("filed: @/f/latin.ttf -> @/f/Latin Sans/latin.ttf\n") << QByteArray() << true;
+    QTest::newRow("runs at once, attached")
+        << QStringList{QStringLiteral("--jobs=3"), QStringLiteral("--dry-run"), dir} << 0
+        << QByteArray("would file: @/f/latin.ttf -> @/f/Latin Sans/latin.ttf\n") << QByteArray()
+        << false;
+    for (const char *bad : {"0", "-2", "x", "2x", "+2", ""})
+        QTest::newRow(qPrintable(QStringLiteral("--jobs '%1'").arg(QLatin1String(bad))))
+            << QStringList{QStringLiteral("--jobs"), QLatin1String(bad), dir} << 2 << QByteArray()
+            << QByteArray("--jobs takes a whole number of at least 1") << false;
+    QTest::newRow("--jobs without its number")
+        << QStringList{dir, QStringLiteral("--jobs")} << 2 << QByteArray()
+        << QByteArray("--jobs needs a number") << false;
     QTest::newRow("empty path: nothing moves")
         << QStringList{dir, QString()} << 2 << QByteArray() << QByteArray("an empty PATH") << false;
     QTest::newRow("control bytes in an unknown option are escaped")

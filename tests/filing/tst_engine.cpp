@@ -12,6 +12,7 @@
 #include "../support/FolderTree.h"
 #include "../support/PosixFiles.h"
 #include "../support/ReachableByNobody.h"
+#include "../support/TreeListing.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,6 +22,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <filesystem>
 #include <fcntl.h>
 #include <memory>
 #include <sys/resource.h>
@@ -64,6 +66,50 @@ struct Reading
     QByteArray output;
 };
 
+// A process as /proc tells it.
+struct Process
+{
+    pid_t pid = 0;
+    pid_t parent = 0;
+    pid_t group = 0;
+    QByteArray name;
+    char state = 0; // Z: dead, waiting for its parent to take its status
+    bool operator==(const Process &other) const { return pid == other.pid; }
+};
+
+QList<Process> processes()
+{
+    QList<Process> all;
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const pid_t pid = pid_t(entry.toInt(&number));
+        if (!number)
+            continue;
+        // "pid (name) state parent group ...": the name may hold spaces and parentheses.
+        const QByteArray stat = readAll("/proc/" + entry.toLatin1() + "/stat");
+        const qsizetype open = stat.indexOf('(');
+        const qsizetype close = stat.lastIndexOf(')');
+        if (open < 0 || close < open)
+            continue;
+        const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
+        if (fields.size() < 3)
+            continue;
+        all.append({pid, pid_t(fields[1].toInt()), pid_t(fields[2].toInt()),
+                    stat.mid(open + 1, close - open - 1), fields[0].at(0)});
+    }
+    return all;
+}
+
+// The processes named spot that `parent` started.
+QList<Process> toolsOf(pid_t parent)
+{
+    QList<Process> tools;
+    for (const Process &process : processes())
+        if (process.parent == parent && process.name == "spot")
+            tools << process;
+    return tools;
+}
+
 Reading readingOf(const Dump &dump)
 {
     Reading reading;
@@ -100,6 +146,33 @@ class TestEngine : public QObject
 
     QMap<QByteArray, QByteArray> tree() const { return folderTree(mDir); }
 
+    // Fonts of every kind, and files that are none, under hostile names too,
+    // in `folder` (the case's own when empty).
+    QList<QByteArray> placeMixedSet(const QByteArray &folder = {})
+    {
+        const QByteArray in = folder.isEmpty() ? mDir : at(folder);
+        QList<QByteArray> set;
+        for (const char *fixture : {"latin.ttf", "alpha.otf", "japanese.otf", "korean.ttf",
+                                    "chinese_prc.ttf", "no_family.ttf", "empty_name.ttf", "comma.ttf",
+                                    "collection.ttf", "no_name_table.ttf", "two_name_tables.ttf",
+                                    "alpha_long.ttf", "past_table.ttf"})
+            set << place(fixture, fixture, folder);
+        for (const char *font : {"DejaVuSans.ttf", "DejaVuSerif-Bold.ttf", "DejaVuSansMono.ttf"})
+            set << place(kDejaVu + font, font, folder);
+        // Several fonts that end the tool's run, so that runs break in many places.
+        for (int i = 0; i < 3; ++i)
+            set << place("truncated.ttf", "truncated" + QByteArray::number(i) + ".ttf", folder);
+        set << in + "/empty.ttf" << in + "/text.ttf" << in + "/x.otf";
+        if (!writeBytes(in + "/empty.ttf", {}) || !writeBytes(in + "/text.ttf", "just some text\n")
+            || !QDir().mkdir(QFile::decodeName(in + "/x.otf")))
+            qFatal("cannot make the files that are no fonts");
+        for (const QByteArray &name :
+             {QByteArray("$(touch pwned).ttf"), QByteArray("`touch tick`.otf"), QByteArray("-n.ttf"),
+              QByteArray("line\nbreak.ttf"), QByteArray("it's \"q\".ttf"), QByteArray("bad\xff\xfe.ttf")})
+            set << place("korean.ttf", name, folder);
+        return set;
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -107,31 +180,18 @@ private Q_SLOTS:
         QVERIFY(mTemp->isValid());
         mDir = QFile::encodeName(mTemp->path());
     }
-    void cleanup() { mTemp.reset(); }
+    void cleanup()
+    {
+        // QTemporaryDir cannot remove a name that is not UTF-8.
+        std::filesystem::remove_all(mDir.toStdString());
+        mTemp.reset();
+    }
 
     // Whatever the files hold, the dump a run over many fonts gives each font
     // is the one a run on that font alone gives.
     void chunkedDumpsMatchSingleRuns()
     {
-        QList<QByteArray> set;
-        for (const char *fixture : {"latin.ttf", "alpha.otf", "japanese.otf", "korean.ttf",
-                                    "chinese_prc.ttf", "no_family.ttf", "empty_name.ttf", "comma.ttf",
-                                    "collection.ttf", "no_name_table.ttf", "two_name_tables.ttf",
-                                    "alpha_long.ttf", "past_table.ttf"})
-            set << place(fixture, fixture);
-        for (const char *font : {"DejaVuSans.ttf", "DejaVuSerif-Bold.ttf", "DejaVuSansMono.ttf"})
-            set << place(kDejaVu + font, font);
-        // Several fonts that end the tool's run, so that runs break in many places.
-        for (int i = 0; i < 3; ++i)
-            set << place("truncated.ttf", "truncated" + QByteArray::number(i) + ".ttf");
-        set << at("empty.ttf") << at("text.ttf") << at("x.otf");
-        QVERIFY(writeBytes(at("empty.ttf"), {}));
-        QVERIFY(writeBytes(at("text.ttf"), "just some text\n"));
-        QVERIFY(QDir().mkdir(QFile::decodeName(at("x.otf"))));
-        for (const QByteArray &name :
-             {QByteArray("$(touch pwned).ttf"), QByteArray("`touch tick`.otf"), QByteArray("-n.ttf"),
-              QByteArray("line\nbreak.ttf"), QByteArray("it's \"q\".ttf"), QByteArray("bad\xff\xfe.ttf")})
-            set << place("korean.ttf", name);
+        const QList<QByteArray> set = placeMixedSet();
 
         QHash<QByteArray, Reading> single;
         for (const QByteArray &path : set)
@@ -178,6 +238,84 @@ private Q_SLOTS:
                     QVERIFY2(chunked.output == alone.output, where.constData());
                 }
             }
+        }
+        QVERIFY(!QFile::exists(QStringLiteral("pwned")));
+        QVERIFY(!QFile::exists(QStringLiteral("tick")));
+    }
+
+    // With any number of tool runs at once and any chunk size, the plan and
+    // the run give every font the outcome, the name and the move that filing
+    // one font after the other gives: in list order, each font looked at when
+    // its turn comes (one that an earlier move brought, one moved away before
+    // its turn, one kept out by a file of its name, a place that holds another
+    // font by its second turn).
+    void parallelRunsFileAsOneFontAfterAnother_data()
+    {
+        QTest::addColumn<int>("jobs");
+        QTest::addColumn<int>("chunk");
+        for (const int jobs : {1, 2, 4})
+            for (const int chunk : {1, 3, 8, 512})
+                QTest::addRow("%d at once, chunks of %d", jobs, chunk) << jobs << chunk;
+    }
+    void parallelRunsFileAsOneFontAfterAnother()
+    {
+        QFETCH(int, jobs);
+        QFETCH(int, chunk);
+        QList<QByteArray> names;
+        for (const QByteArray &root : {QByteArray("one"), QByteArray("all")}) {
+            names.clear();
+            for (const QByteArray &path : placeMixedSet(root))
+                names << path.mid(at(root).size() + 1);
+            place("korean.ttf", "latin.ttf", root + "/Latin Sans"); // keeps latin.ttf out
+            place("latin.ttf", "moved.ttf", root);
+            place("korean.ttf", "refill.ttf", root + "/Latin Sans");
+            place("latin.ttf", "refill.ttf", root);
+        }
+        names << "moved.ttf" << "Latin Sans/moved.ttf" << "latin.ttf" << "Latin Sans/latin.ttf";
+        QRandomGenerator random(quint32(jobs * 1000 + chunk));
+        std::shuffle(names.begin(), names.end(), random);
+        names << names.mid(0, 5); // those filed already by their second turn
+        // A place read ahead that another font has filled by its second turn.
+        names << "Latin Sans/refill.ttf" << "refill.ttf" << "Latin Sans/refill.ttf";
+
+        const auto paths = [&](const QByteArray &root) {
+            QList<QByteArray> list;
+            for (const QByteArray &name : std::as_const(names))
+                list << at(root) + '/' + name;
+            return list;
+        };
+        const auto relative = [&](const QByteArray &root, const QByteArray &path) {
+            const QByteArray prefix = at(root) + '/';
+            return path.startsWith(prefix) ? path.mid(prefix.size()) : path;
+        };
+        SpotLimits limits;
+        limits.jobs = jobs;
+        limits.chunkFonts = chunk;
+        for (const Mode mode : {Mode::Plan, Mode::File}) {
+            QList<Outcome> alone;
+            for (const QByteArray &path : paths("one"))
+                alone << fileOne(kSpot, path, mode);
+            QList<Outcome> together;
+            const Summary summary = Batch(kSpot, limits).Run(
+                paths("all"), mode, [&](int index, const Outcome &o) {
+                    QCOMPARE(index, together.size());
+                    together << o;
+                });
+            QCOMPARE(summary.done, int(names.size()));
+            QCOMPARE(together.size(), alone.size());
+            for (int i = 0; i < names.size(); ++i) {
+                const QByteArray where = QByteArray(mode == Mode::Plan ? "plan" : "run") + ", "
+                                         + QByteArray::number(i) + ": " + names.at(i);
+                const QByteArray codes = where + ": " + CodeName(together[i].code) + " for "
+                                         + CodeName(alone[i].code);
+                QVERIFY2(together[i].code == alone[i].code, codes.constData());
+                QVERIFY2(together[i].family == alone[i].family, where.constData());
+                QVERIFY2(together[i].detail == alone[i].detail, where.constData());
+                QVERIFY2(relative("all", together[i].newPath) == relative("one", alone[i].newPath),
+                         where.constData());
+                QVERIFY2(together[i].createdFolder == alone[i].createdFolder, where.constData());
+            }
+            QCOMPARE(TreeListing::Of(at("all")), TreeListing::Of(at("one")));
         }
         QVERIFY(!QFile::exists(QStringLiteral("pwned")));
         QVERIFY(!QFile::exists(QStringLiteral("tick")));
@@ -528,25 +666,64 @@ private Q_SLOTS:
         QCOMPARE(readAll(log), QByteArray("3\n14\n3\n14\n"));
     }
 
-    // Stopped, every font is either filed or exactly where it was.
+    // Stopped, every font is either filed or exactly where it was, and no run
+    // of the tool (nor anything it started) outlives the run, however many
+    // there were at once.
+    void stopLeavesOnlyWholeFonts_data()
+    {
+        QTest::addColumn<int>("jobs");
+        QTest::addColumn<int>("atOnce"); // runs seen at once before the stop
+        QTest::newRow("one run at a time") << 1 << 1;
+        QTest::newRow("four at once") << 4 << 4;
+    }
     void stopLeavesOnlyWholeFonts()
     {
+        QFETCH(int, jobs);
+        QFETCH(int, atOnce);
         QList<QByteArray> fonts;
-        for (int i = 0; i < 300; ++i)
+        for (int i = 0; i < 400; ++i)
             fonts << place(i % 2 ? "latin.ttf" : "korean.ttf", "f" + QByteArray::number(i) + ".ttf");
         // The tool's own protocol, a little slower, so that the stop lands mid-run.
-        const QByteArray tool = at("slow-spot");
-        QVERIFY(writeTool(tool, "shift 2\nfor f; do sleep 0.01; " + kSpot + " -t name=3 \"$f\"; done\n"));
+        QVERIFY(QDir().mkdir(QFile::decodeName(at("slow"))));
+        const QByteArray tool = at("slow/spot");
+        QVERIFY(writeTool(tool, "sleep 300 &\nshift 2\nfor f; do sleep 0.02; " + kSpot
+                                    + " -t name=3 \"$f\"; done\n"));
         Engine engine(QFile::decodeName(tool));
+        SpotLimits limits;
+        limits.jobs = jobs;
+        limits.chunkFonts = 8;
+        engine.setLimits(limits);
         QHash<int, Outcome> outcomes;
         connect(&engine, &Engine::outcomes, this, [&](int first, const QList<Outcome> &list) {
             for (int i = 0; i < list.size(); ++i)
                 outcomes.insert(first + i, list[i]);
-            engine.stop();
         });
         QSignalSpy finished(&engine, &Engine::finished);
         QVERIFY(engine.start(fonts, Mode::File));
+        // Each run of the tool leads a process group of its own.
+        QSet<pid_t> groups;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                const QList<Process> tools = toolsOf(::getpid());
+                for (const Process &tool : tools)
+                    groups << tool.group;
+                return tools.size() >= atOnce && !outcomes.isEmpty();
+            }(),
+            20000);
+        engine.stop();
         QVERIFY(finished.wait(30000));
+        QCOMPARE(toolsOf(::getpid()), QList<Process>());
+        // What a run started dies with it (a moment after the kill; the sleep
+        // in the background would outlive a run that was not ended).
+        const auto leftInGroups = [&] {
+            QByteArrayList left;
+            for (const Process &process : processes())
+                if (groups.contains(process.group) && process.state != 'Z' && process.state != 'X')
+                    left << process.name;
+            return left;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(leftInGroups(), QByteArrayList(), 3000);
+
         const Summary summary = finished.first().first().value<Summary>();
         QVERIFY(summary.stopped);
         QVERIFY(summary.done < fonts.size());
@@ -561,6 +738,36 @@ private Q_SLOTS:
                 QCOMPARE(readAll(fonts[i]), original);
             }
         }
+    }
+
+    // With few descriptors to be had, runs take fewer fonts, and every font
+    // is still filed: the moves never run short of descriptors of their own.
+    void fewDescriptorsFileEveryFont()
+    {
+        QList<QByteArray> fonts;
+        for (int i = 0; i < 200; ++i)
+            fonts << place(i % 2 ? "latin.ttf" : "korean.ttf", "f" + QByteArray::number(i) + ".ttf",
+                           "set" + QByteArray::number(i % 3));
+        rlimit before{};
+        QVERIFY(::getrlimit(RLIMIT_NOFILE, &before) == 0);
+        rlimit few = before;
+        few.rlim_cur = 64;
+        QVERIFY(::setrlimit(RLIMIT_NOFILE, &few) == 0);
+        const QByteArray tool = at("counting-spot");
+        const QByteArray log = at("runs.log");
+        QVERIFY(writeTool(tool, "echo run >> '" + log + "'\nexec " + kSpot + " \"$@\"\n"));
+        SpotLimits limits;
+        limits.jobs = 2;
+        QList<Outcome> outcomes;
+        Batch(tool, limits).Run(fonts, Mode::File, [&](int, const Outcome &o) { outcomes << o; });
+        QVERIFY(::setrlimit(RLIMIT_NOFILE, &before) == 0);
+        QCOMPARE(outcomes.size(), fonts.size());
+        for (const Outcome &outcome : std::as_const(outcomes))
+            QVERIFY2(outcome.code == Code::Filed,
+                     QByteArray(CodeName(outcome.code) + QByteArray(": ") + outcome.path).constData());
+        // Still many fonts to a run, not one run a font.
+        const qsizetype runs = readAll(log).count('\n');
+        QVERIFY2(runs <= fonts.size() / 8, QByteArray::number(runs).constData());
     }
 
     // A tool that floods its output is cut off: that font fails, memory stays
