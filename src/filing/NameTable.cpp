@@ -5,6 +5,7 @@
 #include <QtGlobal>
 
 #include <cerrno>
+#include <cstring>
 #include <unistd.h>
 
 namespace Filing {
@@ -126,6 +127,26 @@ bool fontInside(int fd, off_t size, quint32 at, QByteArray header)
     return true;
 }
 
+// Appends `value` as printf's %<width>x or %<width>u would, padded with `pad`.
+char *putNumber(char *at, unsigned value, int width, unsigned base, char pad)
+{
+    char digits[12];
+    int count = 0;
+    do {
+        digits[count++] = "0123456789abcdef"[value % base];
+        value /= base;
+    } while (value);
+    for (int i = count; i < width; ++i)
+        *at++ = pad;
+    while (count)
+        *at++ = digits[--count];
+    return at;
+}
+
+const QByteArrayView kSectionHeading = "### [name] \n--- record[index]="
+                                       "{platformId,scriptId,languageId,nameId,length,offset}"
+                                       " = <name value>\n";
+
 } // namespace
 
 bool NameRecordsInside(int fd, off_t size)
@@ -147,6 +168,102 @@ bool NameRecordsInside(int fd, off_t size)
             return false;
     }
     return true;
+}
+
+std::optional<QByteArray> PlainNameRecords(int fd, off_t size)
+{
+    const QByteArray start = readUpTo(fd, 0, kFirstRead);
+    if (start.size() < 12)
+        return std::nullopt;
+    const quint32 version = be32(start, 0);
+    if (version != 0x00010000 && version != tag("OTTO") && version != tag("true")
+        && version != tag("typ1"))
+        return std::nullopt;
+    const quint16 tables = be16(start, 4);
+    if (tables > kMostTables)
+        return std::nullopt;
+    const qint64 directoryEnd = 12 + qint64(tables) * 16;
+    const QByteArray directory = readOn(fd, 0, start, directoryEnd);
+    if (directory.size() < directoryEnd)
+        return std::nullopt;
+    qsizetype entry = -1;
+    for (qsizetype at = 12; at < directoryEnd; at += 16) {
+        if (be32(directory, at) != tag("name"))
+            continue;
+        if (entry >= 0)
+            return std::nullopt; // which one the tool reads is its own affair
+        entry = at;
+    }
+    if (entry < 0)
+        return std::nullopt;
+    const quint32 offset = be32(directory, entry + 8);
+    const quint32 length = be32(directory, entry + 12);
+    if (qint64(offset) + length > size || length < 6)
+        return std::nullopt;
+    QByteArray table = readUpTo(fd, offset, qMin<qint64>(length, kFirstRead));
+    if (table.size() < 6 || be16(table, 0) != 0)
+        return std::nullopt;
+    const quint16 count = be16(table, 2);
+    const quint32 strings = be16(table, 4);
+    const qint64 recordsEnd = 6 + qint64(count) * 12;
+    if (count == 0 || strings > length || recordsEnd > length)
+        return std::nullopt;
+    table = readOn(fd, offset, table, recordsEnd);
+    if (table.size() < recordsEnd)
+        return std::nullopt;
+    QByteArray records = table.mid(6, count * 12);
+    if (!recordsInside(records, 12, 8, strings, length))
+        return std::nullopt;
+    for (qsizetype at = 0; at < records.size(); at += 12) {
+        if (be16(records, at + 4) & 0x8000) // a language tag's index
+            return std::nullopt;
+    }
+    return records;
+}
+
+bool SectionFits(QByteArrayView section, const QByteArray &records)
+{
+    if (!section.startsWith(kSectionHeading))
+        return false;
+    qsizetype at = kSectionHeading.size();
+    char line[96];
+    for (qsizetype record = 0; record + 12 <= records.size(); record += 12) {
+        // "[%2d]={%2hx,%2hx,%4hx,%4hu,%4hu,%04hx} [%04hx]=<"
+        const quint16 offset = be16(records, record + 10);
+        char *end = line;
+        *end++ = '[';
+        end = putNumber(end, unsigned(record / 12), 2, 10, ' ');
+        *end++ = ']';
+        *end++ = '=';
+        *end++ = '{';
+        end = putNumber(end, be16(records, record), 2, 16, ' ');
+        *end++ = ',';
+        end = putNumber(end, be16(records, record + 2), 2, 16, ' ');
+        *end++ = ',';
+        end = putNumber(end, be16(records, record + 4), 4, 16, ' ');
+        *end++ = ',';
+        end = putNumber(end, be16(records, record + 6), 4, 10, ' ');
+        *end++ = ',';
+        end = putNumber(end, be16(records, record + 8), 4, 10, ' ');
+        *end++ = ',';
+        end = putNumber(end, offset, 4, 16, '0');
+        *end++ = '}';
+        *end++ = ' ';
+        *end++ = '[';
+        end = putNumber(end, offset, 4, 16, '0');
+        *end++ = ']';
+        *end++ = '=';
+        *end++ = '<';
+        const qsizetype size = end - line;
+        if (section.size() - at < size || std::memcmp(section.data() + at, line, size_t(size)) != 0)
+            return false;
+        // The value never holds a line break: the tool writes it as an escape.
+        const qsizetype lineEnd = section.indexOf('\n', at + size);
+        if (lineEnd < 0 || section.at(lineEnd - 1) != '>')
+            return false;
+        at = lineEnd + 1;
+    }
+    return at == section.size();
 }
 
 } // namespace Filing

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArray>
+
+#include <optional>
 #include <sys/types.h>
 
 namespace Filing {
@@ -11,5 +14,16 @@ namespace Filing {
 // buffer held before: in a run over many fonts, an earlier font's names. A
 // file that is no font this reads as false too.
 bool NameRecordsInside(int fd, off_t size);
+
+// The naming records (12 bytes each, as the file holds them) of a font whose
+// dump can be told apart in a run without anything between it and the next:
+// a single font (no collection) with one naming table of format 0, whose
+// records all lie inside it and name no language tag. Otherwise none.
+std::optional<QByteArray> PlainNameRecords(int fd, off_t size);
+
+// Whether `section` is exactly what the tool prints for a naming table of
+// these records: its heading, then each record's line in order, and nothing
+// more. A section printed for another font, or cut short, does not fit.
+bool SectionFits(QByteArrayView section, const QByteArray &records);
 
 } // namespace Filing

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QThread>
@@ -29,6 +30,10 @@ constexpr int kWakeEvery = 32; // dumps read before the filing thread is woken
 constexpr int kWakeMs = 2;     // ... or this long
 constexpr qsizetype kFullRead = 64 * 1024;
 constexpr int kNapUs = 1000;
+// Output a run without separators may give each font before it is cut off,
+// beyond one font's limit: far above any real dump.
+constexpr qint64 kRunBytesPerFont = 64 * 1024;
+const QByteArrayView kNextSection = "\n### [name] \n";
 
 void put16(QByteArray &out, quint16 v)
 {
@@ -392,9 +397,27 @@ void SpotBatch::ReadChunk(const std::shared_ptr<Chunk> &chunk)
         bool inside; // its naming records lie inside its naming table
     };
     const auto ending = [this] { return Ending(); };
+    // Until a run without separators goes wrong, or meets a font that needs
+    // one, the chunk's runs go without.
+    bool separated = false;
     for (int from = chunk->from; from < chunk->end;) {
         if (Ending())
             return settle(from, std::nullopt, true);
+        if (!separated) {
+            QList<Read> reads;
+            bool stop = false;
+            const int next = RunWithoutSeparators(from, chunk->end, reads, separated, stop);
+            if (stop)
+                return settle(from, std::nullopt, true);
+            {
+                const std::lock_guard<std::mutex> lock(mMutex);
+                for (Read &read : reads)
+                    chunk->reads.append(std::move(read));
+            }
+            settle(next);
+            from = next;
+            continue;
+        }
         QList<Member> members;
         Platform::ToolRun run;
         bool started = false;
@@ -470,6 +493,125 @@ void SpotBatch::ReadChunk(const std::shared_ptr<Chunk> &chunk)
         if (from == next)
             settle(next);
     }
+}
+
+int SpotBatch::RunWithoutSeparators(int from, int end, QList<Read> &reads, bool &separated,
+                                    bool &stop)
+{
+    struct Member
+    {
+        int index;
+        Identity identity;
+        QByteArray records; // as the file holds them: what its section must show
+    };
+    QList<Member> members;
+    Platform::ToolRun run;
+    bool started = false;
+    int next = from;
+    {
+        // As in a run with separators: the fonts are open only until the tool has them.
+        const std::lock_guard<std::mutex> opening(mOpening);
+        QList<QByteArray> argv{mSpot, QByteArrayLiteral("-t"), QByteArrayLiteral("name=3")};
+        QList<int> fds;
+        for (; next < end && members.size() < mMostOpen; ++next) {
+            Identity identity;
+            const int fd = openRegular(mPaths.at(next), identity);
+            if (fd < 0) {
+                if ((errno == EMFILE || errno == ENFILE) && !members.isEmpty())
+                    break;
+                continue;
+            }
+            std::optional<QByteArray> records = PlainNameRecords(fd, identity.size);
+            if (!records) {
+                // A collection, say: from here on the chunk's fonts are set apart.
+                ::close(fd);
+                separated = true;
+                break;
+            }
+            members.append({next, identity, std::move(*records)});
+            fds << fd;
+            argv << "/proc/self/fd/" + QByteArray::number(fd);
+        }
+        if (!members.isEmpty())
+            started = run.Start(argv, fds);
+        for (const int fd : std::as_const(fds))
+            ::close(fd);
+    }
+    if (!started)
+        return next; // no run: these fonts run alone at their turn
+
+    // The whole run is read before any of it is taken: only then is it
+    // known whether the tool printed a section for every font.
+    QByteArray output;
+    const qint64 most = mLimits.fontOutputBytes + qint64(members.size()) * kRunBytesPerFont;
+    QElapsedTimer quiet;
+    quiet.start();
+    bool cut = false;
+    for (;;) {
+        if (Ending()) {
+            run.Finish(true);
+            stop = true;
+            return from;
+        }
+        const qsizetype before = output.size();
+        const Platform::ToolRun::Read read = run.ReadSome(output, kSliceMs);
+        if (read == Platform::ToolRun::Read::End
+            || (read == Platform::ToolRun::Read::Waiting && run.Exited()))
+            break;
+        if (output.size() > before)
+            quiet.restart();
+        if (output.size() > most || quiet.elapsed() > mLimits.fontTimeoutMs) {
+            cut = true;
+            break;
+        }
+    }
+    const bool whole = !cut && run.Finish(false) == 0;
+    run.Finish(true);
+
+    // Each font's section begins with the same heading; a value never holds
+    // a line break, so no value holds that heading.
+    QList<QByteArrayView> sections;
+    const QByteArrayView all(output);
+    for (qsizetype at = 0; at < all.size();) {
+        const qsizetype heading = all.indexOf(kNextSection, at);
+        const qsizetype sectionEnd = heading < 0 ? all.size() : heading + 1;
+        sections << all.sliced(at, sectionEnd - at);
+        at = sectionEnd;
+    }
+    if (!whole && !sections.isEmpty())
+        sections.removeLast(); // perhaps cut short
+
+    const int count = int(members.size());
+    int fit = 0;
+    while (fit < count && fit < sections.size()
+           && SectionFits(sections.at(fit), members.at(fit).records))
+        ++fit;
+    int taken = count;
+    if (!whole || fit < count || sections.size() != count) {
+        // A font the tool passes over prints nothing, and the sections of
+        // those after it move up a place: a section is a font's own only
+        // while no later font of the run has the same records.
+        QHash<QByteArray, int> later;
+        for (const Member &member : std::as_const(members))
+            ++later[member.records];
+        taken = 0;
+        while (taken < fit && --later[members.at(taken).records] == 0)
+            ++taken;
+        separated = true;
+    }
+    for (int i = 0; i < taken; ++i) {
+        Read read;
+        read.index = members.at(i).index;
+        read.identity = members.at(i).identity;
+        if (sections.at(i).size() > mLimits.fontOutputBytes) {
+            read.kind = Read::Kind::Failed;
+        } else {
+            read.kind = Read::Kind::Dump;
+            read.output = sections.at(i).toByteArray();
+        }
+        reads.append(std::move(read));
+    }
+    return taken < count ? members.at(taken).index : next;
 }
 
 Dump SpotBatch::DumpOf(int index, const Identity &now)

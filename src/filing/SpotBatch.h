@@ -101,6 +101,11 @@ private:
     void StartReaders();
     void ReaderLoop();
     void ReadChunk(const std::shared_ptr<Chunk> &chunk);
+    // One run over the fonts from `from` (before `end`) whose sections tell
+    // them apart by themselves. Appends the reads it takes, sets `separated`
+    // when the chunk's next runs need the separator, `stop` when stopped;
+    // returns where the next run begins.
+    int RunWithoutSeparators(int from, int end, QList<Read> &reads, bool &separated, bool &stop);
     bool Ending() const;
 
     QByteArray mSpot;

@@ -243,6 +243,64 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(QStringLiteral("tick")));
     }
 
+    // Fonts whose naming records are alike, but not their names, follow one
+    // another in runs without a separator; a tool that passes over one font
+    // of a run without a word would move every later section up a place.
+    // Each font still gets its own dump, whichever font is passed over.
+    void fontPassedOverInARunTakesNoOtherFontsDump_data()
+    {
+        QTest::addColumn<QByteArray>("passOver");
+        QTest::addColumn<int>("jobs");
+        // Which font of a run the tool passes over (the separator, a font of
+        // our own, it never does); a run of one font is left as it is.
+        QTest::newRow("first font of a run") << QByteArray("1") << 1;
+        QTest::newRow("second font of a run") << QByteArray("2") << 2;
+        QTest::newRow("last font of a run") << QByteArray("$fonts") << 2;
+    }
+    void fontPassedOverInARunTakesNoOtherFontsDump()
+    {
+        QFETCH(QByteArray, passOver);
+        QFETCH(int, jobs);
+        // The same records as latin.ttf's, another family name of the same length.
+        QByteArray lotin = readAll(kFixtures + "/latin.ttf");
+        const qsizetype before = lotin.size();
+        lotin.replace(QByteArray("L\0a\0t\0i\0n", 9), QByteArray("L\0o\0t\0i\0n", 9))
+            .replace("Latin", "Lotin");
+        QCOMPARE(lotin.size(), before);
+        QVERIFY(writeBytes(at("lotin.ttf"), lotin));
+        QList<QByteArray> fonts;
+        for (int i = 0; i < 12; ++i)
+            fonts << (i % 2 ? place(at("lotin.ttf"), QByteArray::number(i) + ".ttf", "in")
+                            : place("latin.ttf", QByteArray::number(i) + ".ttf", "in"));
+        QCOMPARE(readingOf(SpotBatch::Single(kSpot, fonts[1], SpotLimits())).name,
+                 QStringLiteral("Lotin Sans"));
+
+        const QByteArray tool = at("forgetful-spot");
+        QVERIFY(writeTool(tool, "[ $# -gt 4 ] || exec " + kSpot + " \"$@\"\n"
+                                "fonts=0\n"
+                                "for arg; do\n"
+                                "  case $arg in -t|name=3|*/separator.ttf) ;; *) fonts=$((fonts+1)) ;; esac\n"
+                                "done\n"
+                                "drop=$((" + passOver + ")) font=0 first=1\n"
+                                "for arg; do\n"
+                                "  [ $first = 1 ] && set --\n"
+                                "  first=0\n"
+                                "  case $arg in -t|name=3|*/separator.ttf) ;;\n"
+                                "    *) font=$((font+1)); [ $font = $drop ] && continue ;;\n"
+                                "  esac\n"
+                                "  set -- \"$@\" \"$arg\"\n"
+                                "done\n"
+                                "exec " + kSpot + " \"$@\"\n"));
+        SpotLimits limits;
+        limits.jobs = jobs;
+        limits.chunkFonts = 6;
+        SpotBatch batch(tool, fonts, limits, nullptr);
+        for (int i = 0; i < fonts.size(); ++i) {
+            const Reading got = readingOf(batch.DumpOf(i, Identity::Of(fonts[i])));
+            QCOMPARE(got.name, i % 2 ? QStringLiteral("Lotin Sans") : QStringLiteral("Latin Sans"));
+        }
+    }
+
     // With any number of tool runs at once and any chunk size, the plan and
     // the run give every font the outcome, the name and the move that filing
     // one font after the other gives: in list order, each font looked at when
@@ -625,7 +683,7 @@ private Q_SLOTS:
     // While a run is in hand nothing of it lies in the temporary folder, so a
     // kill -9 at any moment leaves nothing behind: the separator is one file
     // per user in the cache folder, reused by every run. And still the tool
-    // reads many fonts in one run, the separator between them.
+    // reads many fonts in one run.
     void nothingOfARunLiesOnDisk()
     {
         QTemporaryDir temporary;
@@ -662,8 +720,9 @@ private Q_SLOTS:
         }
         QCOMPARE(leftThere, QStringList());
         QCOMPARE(separators[0], separators[1]);
-        // Each time the separator's own run, then one run for all six fonts.
-        QCOMPARE(readAll(log), QByteArray("3\n14\n3\n14\n"));
+        // Each time the separator's own run, then one run for all six fonts,
+        // which need no separator between them.
+        QCOMPARE(readAll(log), QByteArray("3\n8\n3\n8\n"));
     }
 
     // Stopped, every font is either filed or exactly where it was, and no run
