@@ -194,6 +194,8 @@ QByteArray jsonLine(const Filing::Outcome &o)
 
 void printError(const QByteArray &message)
 {
+    // After every line of output before it, wherever the two streams go.
+    std::fflush(stdout);
     const QByteArray line = QByteArray(kName) + ": " + TextString(message) + '\n';
     std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
 }
@@ -344,6 +346,10 @@ int Main(int argc, char **argv)
     for (int i = 1; i < argc; ++i)
         arguments << QByteArray(argv[i]);
 
+    // A line per font: seen as it comes on a terminal, written in blocks
+    // to a pipe or a file, where a flush per line costs more than the filing.
+    std::setvbuf(stdout, nullptr, ::isatty(STDOUT_FILENO) == 1 ? _IOLBF : _IOFBF, 0);
+
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QString::fromLatin1(kName));
     QCoreApplication::setApplicationVersion(QStringLiteral(FAMILYFILER_VERSION));
@@ -451,7 +457,6 @@ int Main(int argc, char **argv)
         progress.makeRoom();
         const QByteArray line = (json ? jsonLine(outcome) : textLine(outcome)) + '\n';
         std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
-        std::fflush(stdout);
     };
     QList<Filing::Duplicate> duplicates;
     Filing::SpotLimits limits;
