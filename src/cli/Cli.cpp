@@ -287,7 +287,7 @@ QByteArray JsonString(const QByteArray &bytes)
         } else if (isC1(bytes, i, n)) {
             appendHex(out, 'u', static_cast<unsigned char>(bytes.at(i + 1)));
         } else {
-            out += bytes.mid(i, n);
+            out.append(bytes.constData() + i, n);
         }
         i += n;
     }
@@ -315,7 +315,7 @@ QByteArray TextString(const QByteArray &bytes)
             for (int k = 0; k < qMax(n, 1); ++k)
                 appendHex(out, 'x', static_cast<unsigned char>(bytes.at(i + k)));
         } else {
-            out += bytes.mid(i, n);
+            out.append(bytes.constData() + i, n);
         }
         i += qMax(n, 1);
     }
