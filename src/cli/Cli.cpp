@@ -142,6 +142,18 @@ void appendHex(QByteArray &out, char kind, int value)
         out += digits[(value >> shift) & 0xf];
 }
 
+// Printable ASCII from `at` on that needs no escape (neither a backslash nor
+// `quote`): most of any path, copied as one piece.
+qsizetype plainRun(const QByteArray &bytes, qsizetype at, char quote)
+{
+    const char *data = bytes.constData();
+    qsizetype end = at;
+    while (end < bytes.size() && data[end] >= 0x20 && data[end] < 0x7f && data[end] != '\\'
+           && data[end] != quote)
+        ++end;
+    return end - at;
+}
+
 // U+0080 to U+009F, the C1 controls, in UTF-8.
 bool isC1(const QByteArray &bytes, qsizetype at, int length)
 {
@@ -264,6 +276,11 @@ QByteArray JsonString(const QByteArray &bytes)
     out.reserve(bytes.size() + 2);
     out += '"';
     for (qsizetype i = 0; i < bytes.size();) {
+        if (const qsizetype plain = plainRun(bytes, i, '"')) {
+            out.append(bytes.constData() + i, plain);
+            i += plain;
+            continue;
+        }
         const int n = validSequence(bytes, i);
         if (n == 0) {
             appendHex(out, 'u', 0xdc00 | static_cast<unsigned char>(bytes.at(i)));
@@ -300,6 +317,11 @@ QByteArray TextString(const QByteArray &bytes)
     QByteArray out;
     out.reserve(bytes.size());
     for (qsizetype i = 0; i < bytes.size();) {
+        if (const qsizetype plain = plainRun(bytes, i, '\\')) {
+            out.append(bytes.constData() + i, plain);
+            i += plain;
+            continue;
+        }
         const int n = validSequence(bytes, i);
         const unsigned char c = static_cast<unsigned char>(bytes.at(i));
         const char *named = n != 1 ? nullptr
