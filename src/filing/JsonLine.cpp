@@ -34,8 +34,13 @@ void JsonLine::Quoted(QByteArrayView utf8)
 {
     static const char hex[] = "0123456789abcdef";
     mOut += '"';
-    for (const char c : utf8) {
+    const char *plain = utf8.data(); // the bytes since the last escape, copied as one piece
+    for (const char &c : utf8) {
         const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && c != '"' && c != '\\')
+            continue;
+        mOut.append(plain, size_t(&c - plain));
+        plain = &c + 1;
         if (c == '"' || c == '\\') {
             mOut += '\\';
             mOut += c;
@@ -45,14 +50,13 @@ void JsonLine::Quoted(QByteArrayView utf8)
             mOut += "\\r";
         } else if (c == '\t') {
             mOut += "\\t";
-        } else if (byte < 0x20) {
+        } else {
             mOut += "\\u00";
             mOut += hex[byte >> 4];
             mOut += hex[byte & 0xf];
-        } else {
-            mOut += c;
         }
     }
+    mOut.append(plain, size_t(utf8.data() + utf8.size() - plain));
     mOut += '"';
 }
 
