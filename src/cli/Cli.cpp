@@ -142,6 +142,18 @@ void appendHex(QByteArray &out, char kind, int value)
         out += digits[(value >> shift) & 0xf];
 }
 
+// Printable ASCII from `at` on that needs no escape (neither a backslash nor
+// `quote`): most of any path, copied as one piece.
+qsizetype plainRun(const QByteArray &bytes, qsizetype at, char quote)
+{
+    const char *data = bytes.constData();
+    qsizetype end = at;
+    while (end < bytes.size() && data[end] >= 0x20 && data[end] < 0x7f && data[end] != '\\'
+           && data[end] != quote)
+        ++end;
+    return end - at;
+}
+
 // U+0080 to U+009F, the C1 controls, in UTF-8.
 bool isC1(const QByteArray &bytes, qsizetype at, int length)
 {
@@ -194,6 +206,8 @@ QByteArray jsonLine(const Filing::Outcome &o)
 
 void printError(const QByteArray &message)
 {
+    // After every line of output before it, wherever the two streams go.
+    std::fflush(stdout);
     const QByteArray line = QByteArray(kName) + ": " + TextString(message) + '\n';
     std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
 }
@@ -262,6 +276,11 @@ QByteArray JsonString(const QByteArray &bytes)
     out.reserve(bytes.size() + 2);
     out += '"';
     for (qsizetype i = 0; i < bytes.size();) {
+        if (const qsizetype plain = plainRun(bytes, i, '"')) {
+            out.append(bytes.constData() + i, plain);
+            i += plain;
+            continue;
+        }
         const int n = validSequence(bytes, i);
         if (n == 0) {
             appendHex(out, 'u', 0xdc00 | static_cast<unsigned char>(bytes.at(i)));
@@ -285,7 +304,7 @@ QByteArray JsonString(const QByteArray &bytes)
         } else if (isC1(bytes, i, n)) {
             appendHex(out, 'u', static_cast<unsigned char>(bytes.at(i + 1)));
         } else {
-            out += bytes.mid(i, n);
+            out.append(bytes.constData() + i, n);
         }
         i += n;
     }
@@ -298,6 +317,11 @@ QByteArray TextString(const QByteArray &bytes)
     QByteArray out;
     out.reserve(bytes.size());
     for (qsizetype i = 0; i < bytes.size();) {
+        if (const qsizetype plain = plainRun(bytes, i, '\\')) {
+            out.append(bytes.constData() + i, plain);
+            i += plain;
+            continue;
+        }
         const int n = validSequence(bytes, i);
         const unsigned char c = static_cast<unsigned char>(bytes.at(i));
         const char *named = n != 1 ? nullptr
@@ -313,7 +337,7 @@ QByteArray TextString(const QByteArray &bytes)
             for (int k = 0; k < qMax(n, 1); ++k)
                 appendHex(out, 'x', static_cast<unsigned char>(bytes.at(i + k)));
         } else {
-            out += bytes.mid(i, n);
+            out.append(bytes.constData() + i, n);
         }
         i += qMax(n, 1);
     }
@@ -343,6 +367,10 @@ int Main(int argc, char **argv)
     QList<QByteArray> arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QByteArray(argv[i]);
+
+    // A line per font: seen as it comes on a terminal, written in blocks
+    // to a pipe or a file, where a flush per line costs more than the filing.
+    std::setvbuf(stdout, nullptr, ::isatty(STDOUT_FILENO) == 1 ? _IOLBF : _IOFBF, 0);
 
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QString::fromLatin1(kName));
@@ -451,7 +479,6 @@ int Main(int argc, char **argv)
         progress.makeRoom();
         const QByteArray line = (json ? jsonLine(outcome) : textLine(outcome)) + '\n';
         std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
-        std::fflush(stdout);
     };
     QList<Filing::Duplicate> duplicates;
     Filing::SpotLimits limits;

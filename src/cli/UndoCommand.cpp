@@ -24,6 +24,8 @@ void printLine(FILE *to, const QByteArray &text)
 
 void printError(const QByteArray &message)
 {
+    // After every line of output before it, wherever the two streams go.
+    std::fflush(stdout);
     printLine(stderr, "familyfiler-cli: " + message);
 }
 

@@ -2,6 +2,7 @@
 #include "Journal.h"
 
 #include "FontPaths.h"
+#include "JsonLine.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -31,27 +32,17 @@ QString errnoText(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-QString now()
+QByteArray now()
 {
-    return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+    return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toLatin1();
 }
 
 // Device and inode numbers are unsigned 64-bit: more than a JSON number
-// holds exactly everywhere, so they are written as decimal strings.
-QJsonValue bigNumber(quint64 value)
-{
-    return QString::number(value);
-}
-
+// holds exactly everywhere, so they are written as decimal strings
+// (JsonLine::Unsigned), and paths, which are bytes, in base64.
 quint64 bigNumberOf(const QJsonValue &value, bool *ok)
 {
     return value.toString().toULongLong(ok);
-}
-
-// Paths are bytes; base64 keeps every byte, whatever it is.
-QJsonValue pathValue(const QByteArray &path)
-{
-    return QString::fromLatin1(path.toBase64());
 }
 
 std::optional<QByteArray> pathOf(const QJsonValue &value)
@@ -65,14 +56,13 @@ std::optional<QByteArray> pathOf(const QJsonValue &value)
     return decoded.decoded;
 }
 
-void putFolder(QJsonObject &record, bool made, const FolderIdentity &folder)
+void putFolder(JsonLine &record, bool made, const FolderIdentity &folder)
 {
-    record.insert(QLatin1String("made"), made);
-    if (!made)
-        return;
-    record.insert(QLatin1String("dirDev"), bigNumber(folder.device));
-    record.insert(QLatin1String("dirIno"), bigNumber(folder.inode));
-    record.insert(QLatin1String("dirBorn"), folder.bornNs);
+    record.Flag("made", made);
+    if (made)
+        record.Unsigned("dirDev", folder.device)
+            .Unsigned("dirIno", folder.inode)
+            .Number("dirBorn", folder.bornNs);
 }
 
 bool takeFolder(const QJsonObject &record, bool *made, FolderIdentity *folder)
@@ -128,24 +118,12 @@ bool takeFile(const QJsonObject &r, Identity *file)
     return devOk && inoOk && file->size >= 0 && r.value(QLatin1String("mtime")).isDouble();
 }
 
-void putFile(QJsonObject &fields, const Identity &file)
+void putFile(JsonLine &record, const Identity &file)
 {
-    fields.insert(QLatin1String("dev"), bigNumber(quint64(file.device)));
-    fields.insert(QLatin1String("ino"), bigNumber(quint64(file.inode)));
-    fields.insert(QLatin1String("size"), qint64(file.size));
-    fields.insert(QLatin1String("mtime"), file.modifiedNs);
-}
-
-QByteArray record(const char *type, QJsonObject fields = {})
-{
-    fields.insert(QLatin1String("t"), QLatin1String(type));
-    return QJsonDocument(fields).toJson(QJsonDocument::Compact) + '\n';
-}
-
-QByteArray numbered(const char *type, int number, QJsonObject fields = {})
-{
-    fields.insert(QLatin1String("n"), number);
-    return record(type, fields);
+    record.Unsigned("dev", quint64(file.device))
+        .Unsigned("ino", quint64(file.inode))
+        .Number("size", qint64(file.size))
+        .Number("mtime", file.modifiedNs);
 }
 
 int openFolder(const QByteArray &path)
@@ -526,6 +504,8 @@ Journal &Journal::operator=(Journal &&other) noexcept
         mToTrash = other.mToTrash;
         mFolders = std::move(other.mFolders);
         mNextMove = other.mNextMove;
+        mOut = std::move(other.mOut);
+        other.mOut.clear();
     }
     return *this;
 }
@@ -537,14 +517,21 @@ Journal::~Journal()
 
 void Journal::Close()
 {
-    if (mFd >= 0)
+    if (mFd >= 0) {
+        // Confirmations still waiting; a kill would have lost them, which the
+        // records allow for, but an ordinary end writes them.
+        if (!mOut.empty())
+            Write(mOut.size());
         ::close(mFd);
+    }
     mFd = -1;
+    mOut.clear();
 }
 
 RecordedRun Journal::Read() const
 {
-    return RecordedRun::Parse(mFd < 0 ? QByteArray() : readFrom(mFd), mId);
+    // With the confirmations not yet written: the run as far as it went.
+    return RecordedRun::Parse(mFd < 0 ? QByteArray() : readFrom(mFd) + QByteArrayView(mOut), mId);
 }
 
 bool Journal::Create()
@@ -580,40 +567,53 @@ bool Journal::Create()
     prune(folder);
     ::close(folder);
 
-    QJsonArray folders;
-    for (const QByteArray &named : mFolders.mid(0, kKeptFolders))
-        folders << pathValue(named);
-    QJsonObject header{{QLatin1String("v"), 1},
-                       {QLatin1String("id"), mId},
-                       {QLatin1String("at"), started.toString(Qt::ISODateWithMs)},
-                       {QLatin1String("by"), QLatin1String(OriginName(mOrigin))},
-                       {QLatin1String("folders"), folders}};
+    JsonLine header(mOut, "run");
+    header.Number("v", 1)
+        .Text("id", mId.toLatin1())
+        .Text("at", started.toString(Qt::ISODateWithMs).toLatin1())
+        .Text("by", OriginName(mOrigin))
+        .BytesList("folders", mFolders.mid(0, kKeptFolders));
     if (mFolders.size() > kKeptFolders)
-        header.insert(QLatin1String("more"), int(mFolders.size() - kKeptFolders));
+        header.Number("more", mFolders.size() - kKeptFolders);
     if (mToTrash)
-        header.insert(QLatin1String("trash"), true);
-    return Append(record("run", header));
+        header.Flag("trash", true);
+    header.End();
+    return Write(0);
 }
 
-bool Journal::Append(const QByteArray &line)
+bool Journal::Ready()
 {
-    if (mFd < 0) {
-        if (!mId.isEmpty() || !mError.isEmpty() || !Create())
-            return false;
-    }
+    return mFd >= 0 || (mId.isEmpty() && mError.isEmpty() && Create());
+}
+
+bool Journal::Write(size_t recordAt)
+{
     // One write: a killed program leaves each record whole or not at all, but
     // for the last, which the reader passes over.
-    qsizetype done = 0;
-    while (done < line.size()) {
-        const ssize_t wrote = ::write(mFd, line.constData() + done, size_t(line.size() - done));
+    size_t done = 0;
+    while (done < mOut.size()) {
+        const ssize_t wrote = ::write(mFd, mOut.data() + done, mOut.size() - done);
         if (wrote < 0 && errno == EINTR)
             continue;
         if (wrote <= 0) {
             mError = errnoText(wrote < 0 ? errno : ENOSPC);
+            // The record is not made; what is left of the confirmations
+            // before it goes with the next write.
+            mOut.erase(std::max(recordAt, done));
+            mOut.erase(0, done);
             return false;
         }
-        done += wrote;
+        done += size_t(wrote);
     }
+    mOut.clear();
+    return true;
+}
+
+bool Journal::Confirm(const char *type, int number)
+{
+    if (!Ready())
+        return false;
+    JsonLine(mOut, type).Number("n", number).End();
     return true;
 }
 
@@ -640,12 +640,16 @@ int Journal::WillMove(const QByteArray &from, const QByteArray &to, const Identi
         mError = QStringLiteral("not a move into a family folder");
         return -1;
     }
-    QJsonObject fields{{QLatin1String("from"), pathValue(from)},
-                       {QLatin1String("family"), pathValue(family)}};
-    putFile(fields, file);
-    putFolder(fields, madeFolder, folder);
+    if (!Ready())
+        return -1;
     const int number = mNextMove;
-    if (!Append(numbered("move", number, fields)))
+    const size_t at = mOut.size();
+    JsonLine record(mOut, "move");
+    record.Number("n", number).Bytes("from", from).Bytes("family", family);
+    putFile(record, file);
+    putFolder(record, madeFolder, folder);
+    record.End();
+    if (!Write(at))
         return -1;
     ++mNextMove;
     return number;
@@ -657,9 +661,11 @@ bool Journal::WillMakeFolder(const QByteArray &folder, const QByteArray &family)
         mError = QStringLiteral("not a path the journal takes");
         return false;
     }
-    return Append(record("mkdir", QJsonObject{{QLatin1String("in"), pathValue(folder)},
-                                              {QLatin1String("family"), pathValue(family)},
-                                              {QLatin1String("at"), FileClockNs()}}));
+    if (!Ready())
+        return false;
+    const size_t at = mOut.size();
+    JsonLine(mOut, "mkdir").Bytes("in", folder).Bytes("family", family).Number("at", FileClockNs()).End();
+    return Write(at);
 }
 
 qint64 Journal::FileClockNs()
@@ -676,10 +682,15 @@ int Journal::WillTrash(const QByteArray &from, const Identity &file)
         mError = QStringLiteral("not a path the journal takes");
         return -1;
     }
-    QJsonObject fields{{QLatin1String("from"), pathValue(from)}};
-    putFile(fields, file);
+    if (!Ready())
+        return -1;
     const int number = mNextMove;
-    if (!Append(numbered("trash", number, fields)))
+    const size_t at = mOut.size();
+    JsonLine record(mOut, "trash");
+    record.Number("n", number).Bytes("from", from);
+    putFile(record, file);
+    record.End();
+    if (!Write(at))
         return -1;
     ++mNextMove;
     return number;
@@ -687,69 +698,99 @@ int Journal::WillTrash(const QByteArray &from, const Identity &file)
 
 bool Journal::Trashed(int number, const QByteArray &inTrash)
 {
-    return Append(numbered("trashed", number, {{QLatin1String("to"), pathValue(inTrash)}}));
+    // Written at once: an undo finds the font in the Trash by this record only.
+    if (!Ready())
+        return false;
+    const size_t at = mOut.size();
+    JsonLine(mOut, "trashed").Number("n", number).Bytes("to", inTrash).End();
+    return Write(at);
 }
 
 bool Journal::Moved(int number)
 {
-    return Append(numbered("moved", number));
+    return Confirm("moved", number);
 }
 
 bool Journal::NotMoved(int number)
 {
-    return Append(numbered("failed", number));
+    return Confirm("failed", number);
+}
+
+bool Journal::Record(const char *type, int number, const char *key, QByteArrayView value)
+{
+    if (!Ready())
+        return false;
+    const size_t at = mOut.size();
+    JsonLine record(mOut, type);
+    if (number >= 0)
+        record.Number("n", number);
+    if (key)
+        record.Text(key, value);
+    record.End();
+    return Write(at);
 }
 
 bool Journal::End(bool stopped)
 {
     if (mFd < 0)
         return mError.isEmpty();
-    const bool written =
-        Append(record("end", {{QLatin1String("at"), now()}, {QLatin1String("stopped"), stopped}}));
+    const size_t at = mOut.size();
+    JsonLine(mOut, "end").Text("at", now()).Flag("stopped", stopped).End();
+    const bool written = Write(at);
     return Sync() && written;
 }
 
 bool Journal::BeginUndo(Origin origin)
 {
-    return Append(record("undo", {{QLatin1String("at"), now()},
-                                  {QLatin1String("by"), QLatin1String(OriginName(origin))}}));
+    return Begin("undo", origin);
+}
+
+bool Journal::Begin(const char *type, Origin origin)
+{
+    if (!Ready())
+        return false;
+    const size_t at = mOut.size();
+    JsonLine(mOut, type).Text("at", now()).Text("by", OriginName(origin)).End();
+    return Write(at);
 }
 
 bool Journal::PutBack(int number)
 {
-    return Append(numbered("back", number));
+    return Record("back", number);
 }
 
 bool Journal::Kept(int number, Code reason)
 {
-    return Append(numbered("kept", number, {{QLatin1String("reason"), QLatin1String(CodeName(reason))}}));
+    return Record("kept", number, "reason", CodeName(reason));
 }
 
 bool Journal::EndUndo(bool stopped)
 {
     // A stopped undo leaves the run to be undone still.
-    const bool written =
-        Append(record(stopped ? "undo-stopped" : "undone", {{QLatin1String("at"), now()}}));
+    const bool written = Record(stopped ? "undo-stopped" : "undone", -1, "at", now());
     return Sync() && written;
 }
 
 bool Journal::BeginRedo(Origin origin)
 {
-    return Append(record("redo", {{QLatin1String("at"), now()},
-                                  {QLatin1String("by"), QLatin1String(OriginName(origin))}}));
+    return Begin("redo", origin);
 }
 
 bool Journal::WillMoveAgain(int number, bool madeFolder, const FolderIdentity &folder)
 {
-    QJsonObject fields;
-    putFolder(fields, madeFolder, folder);
-    return Append(numbered("again", number, fields));
+    if (!Ready())
+        return false;
+    const size_t at = mOut.size();
+    JsonLine record(mOut, "again");
+    record.Number("n", number);
+    putFolder(record, madeFolder, folder);
+    record.End();
+    return Write(at);
 }
 
 bool Journal::EndRedo(bool stopped)
 {
-    const bool written =
-        Append(record(stopped ? "redo-stopped" : "redone", {{QLatin1String("at"), now()}}));
+    const bool written = Record(stopped ? "redo-stopped" : "redone", -1, "at", now());
     return Sync() && written;
 }
 

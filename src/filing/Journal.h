@@ -5,12 +5,14 @@
 #include "SpotBatch.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
+#include <string>
 
 namespace Filing {
 
@@ -93,9 +95,11 @@ struct RecordedRun
 };
 
 // The journal of runs: one file of JSON lines per run in Folder(), appended
-// to with one write() per record. A record is written before the change it
-// announces and confirmed after it, so a run killed at any moment leaves a
-// journal that tells all it did but the last move, which its identity
+// to with one write() of whole lines per record. A record is written before
+// the change it announces; the confirmation after it (`moved`, `failed`)
+// waits and goes with the next record's write, or when the journal ends or
+// closes. So a run killed at any moment leaves a journal that tells all it
+// did but the confirmation of its last move, which the font's identity
 // settles. The page cache keeps what a killed program wrote; the file is
 // synced to disk at the end of a run, an undo or a redo.
 //
@@ -146,8 +150,10 @@ public:
     // written: the font must not move then.
     int WillMove(const QByteArray &from, const QByteArray &to, const Identity &file,
                  bool madeFolder, const FolderIdentity &folder);
-    bool Moved(int number);    // after the rename
-    bool NotMoved(int number); // the rename (or the move to the Trash) failed
+    // After the rename; written with the next record.
+    bool Moved(int number);
+    // The rename (or the move to the Trash) failed; written with the next record.
+    bool NotMoved(int number);
     // Before a move to the Trash, whose place there is known only after it;
     // returns the move's number, or -1: the font must not move then.
     int WillTrash(const QByteArray &from, const Identity &file);
@@ -170,7 +176,16 @@ public:
 private:
     Journal() = default;
     bool Create();
-    bool Append(const QByteArray &record);
+    // The file open: made, with the run's header, for a new run's first record.
+    bool Ready();
+    // Writes mOut whole in one write(); a record that begins at `recordAt`
+    // is dropped when that fails.
+    bool Write(size_t recordAt);
+    // A confirmation waits in mOut for the next record's write.
+    bool Confirm(const char *type, int number);
+    // A record of `type`, with its move's number (unless < 0) and a text.
+    bool Record(const char *type, int number, const char *key = nullptr, QByteArrayView text = {});
+    bool Begin(const char *type, Origin origin);
     bool Sync();
     void Close();
 
@@ -181,6 +196,8 @@ private:
     bool mToTrash = false;
     QList<QByteArray> mFolders;
     int mNextMove = 0;
+    // Written, not yet: the confirmations since the last record.
+    std::string mOut;
 };
 
 } // namespace Filing

@@ -10,17 +10,20 @@
 
 #include <QProcess>
 
-#include <csignal>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <grp.h>
 #include <memory>
+#include <poll.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -150,6 +153,53 @@ QByteArray display(const QByteArray &bytes)
     return QByteArray(bytes).replace("\xe9", "\\xe9");
 }
 
+// A terminal for a child's standard output, read from the other side.
+class PseudoTerminal
+{
+public:
+    PseudoTerminal()
+    {
+        mMaster = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (mMaster < 0 || ::grantpt(mMaster) != 0 || ::unlockpt(mMaster) != 0)
+            return;
+        const char *name = ::ptsname(mMaster);
+        mSlave = name ? ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC) : -1;
+        termios mode;
+        // Raw: lines come as written, without a \r put before each \n.
+        if (mSlave >= 0 && ::tcgetattr(mSlave, &mode) == 0) {
+            ::cfmakeraw(&mode);
+            mRaw = ::tcsetattr(mSlave, TCSANOW, &mode) == 0;
+        }
+    }
+    ~PseudoTerminal()
+    {
+        for (const int fd : {mSlave, mMaster})
+            if (fd >= 0)
+                ::close(fd);
+    }
+    PseudoTerminal(const PseudoTerminal &) = delete;
+    PseudoTerminal &operator=(const PseudoTerminal &) = delete;
+
+    bool isValid() const { return mRaw; }
+    // The child's side, given to it as its standard output.
+    int terminal() const { return mSlave; }
+    // What came within `ms`; empty when nothing did.
+    QByteArray read(int ms) const
+    {
+        pollfd ready{mMaster, POLLIN, 0};
+        if (::poll(&ready, 1, ms) <= 0)
+            return {};
+        char block[4096];
+        const ssize_t got = ::read(mMaster, block, sizeof block);
+        return got > 0 ? QByteArray(block, got) : QByteArray();
+    }
+
+private:
+    int mMaster = -1;
+    int mSlave = -1;
+    bool mRaw = false;
+};
+
 } // namespace
 
 class TestCli : public QObject
@@ -170,6 +220,8 @@ private Q_SLOTS:
     void unreadableFolderIsReported();
     void missingTool();
     void interruptStopsAfterTheFontInHand();
+    void linesReachATerminalAsFontsAreFiled();
+    void killedRunLeavesEveryFontOnce_data();
     void killedRunLeavesEveryFontOnce();
 };
 
@@ -629,34 +681,49 @@ void TestCli::missingTool()
     QCOMPARE(snapshot(root), before);
 }
 
+// The command-line tool in a tree of its own in `temp`, with a tool of its
+// own that speaks spot's protocol: each font's dump as the real spot gives
+// it, after `beforeEach` (shell) has run. Returns the program's path.
+QString withTool(const QTemporaryDir &temp, const QByteArray &beforeEach)
+{
+    const QString program = temp.filePath(QStringLiteral("tree/bin/familyfiler-cli"));
+    QFile tool(temp.filePath(QStringLiteral("tree/libexec/familyfiler/spot")));
+    if (!QDir().mkpath(temp.filePath(QStringLiteral("tree/bin")))
+        || !QDir().mkpath(temp.filePath(QStringLiteral("tree/libexec/familyfiler")))
+        || !QFile::copy(QStringLiteral(FF_CLI_BINARY), program) || !tool.open(QIODevice::WriteOnly))
+        return {};
+    tool.write("#!/bin/sh\nshift 2\nfor f; do " + beforeEach + "; " FF_SPOT_PATH " -t name=3 \"$f\"; done\n");
+    tool.close();
+    return tool.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) ? program
+                                                                                       : QString();
+}
+
 // Ctrl+C: the run stops after the font in hand; each font is filed or untouched.
 void TestCli::interruptStopsAfterTheFontInHand()
 {
     QTemporaryDir temp;
     QVERIFY(temp.isValid());
-    const QString program = temp.filePath(QStringLiteral("tree/bin/familyfiler-cli"));
-    QVERIFY(QDir().mkpath(temp.filePath(QStringLiteral("tree/bin"))));
-    QVERIFY(QDir().mkpath(temp.filePath(QStringLiteral("tree/libexec/familyfiler"))));
-    QVERIFY(QFile::copy(QStringLiteral(FF_CLI_BINARY), program));
-    // A tool that speaks spot's protocol, slowly, so that the run is long.
-    QFile tool(temp.filePath(QStringLiteral("tree/libexec/familyfiler/spot")));
-    QVERIFY(tool.open(QIODevice::WriteOnly));
-    tool.write("#!/bin/sh\nshift 2\nfor f; do sleep 0.02; " FF_SPOT_PATH " -t name=3 \"$f\"; done\n");
-    tool.close();
-    QVERIFY(tool.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    // Slowly, so that the run is long.
+    const QString program = withTool(temp, "sleep 0.02");
+    QVERIFY(!program.isEmpty());
     const QByteArray root = QFile::encodeName(temp.path());
     for (int i = 0; i < 200; ++i)
         put(root + "/f/font" + QByteArray::number(i) + ".ttf", fixture("latin.ttf"));
 
     QProcess process;
     process.setWorkingDirectory(temp.path());
+    // Both streams into one, in the order they are written.
+    process.setChildProcessModifier([] { ::dup2(STDOUT_FILENO, STDERR_FILENO); });
     process.start(program, {QStringLiteral("f")});
     QVERIFY(process.waitForReadyRead(30000));
     QVERIFY(::kill(pid_t(process.processId()), SIGINT) == 0);
     QVERIFY(process.waitForFinished(30000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 130);
-    const QList<QByteArray> told = process.readAllStandardOutput().split('\n');
+    QList<QByteArray> told = process.readAllStandardOutput().split('\n');
+    // Why the run ended comes after every font's line.
+    QVERIFY(told.size() >= 2 && told.takeLast().isEmpty());
+    QVERIFY2(told.takeLast().startsWith("familyfiler-cli: stopped after "), told.join('\n').constData());
     int filed = 0;
     for (int i = 0; i < 200; ++i) {
         const QByteArray name = "font" + QByteArray::number(i) + ".ttf";
@@ -666,13 +733,72 @@ void TestCli::interruptStopsAfterTheFontInHand()
         filed += moved ? 1 : 0;
     }
     QVERIFY(filed > 0 && filed < 200);
-    QCOMPARE(told.size() - 1, filed);
+    QCOMPARE(told.size(), filed);
+}
+
+// On a terminal each font's line is there as soon as the font is filed: the
+// tool holds the run after the first font's dump until its line is seen.
+void TestCli::linesReachATerminalAsFontsAreFiled()
+{
+    const PseudoTerminal screen;
+    if (!screen.isValid())
+        QSKIP("no pseudo-terminal to be had");
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    const QByteArray root = realPath(temp);
+    // The first font and what follows it (a separator, the next font) are
+    // dumped; then the tool waits.
+    const QString program = withTool(
+        temp, "echo >> '" + root + "/count'; if [ $(wc -l < '" + root
+                  + "/count') -gt 3 ]; then while [ ! -e '" + root + "/go' ]; do sleep 0.01; done; fi");
+    QVERIFY(!program.isEmpty());
+    for (int i = 0; i < 3; ++i)
+        put(root + "/f/font" + QByteArray::number(i) + ".ttf", fixture("latin.ttf"));
+
+    QProcess process;
+    process.setWorkingDirectory(temp.path());
+    process.setChildProcessModifier([fd = screen.terminal()] { ::dup2(fd, STDOUT_FILENO); });
+    process.start(program, {QStringLiteral("--jobs"), QStringLiteral("1"), QStringLiteral("f")});
+    QVERIFY(process.waitForStarted(30000));
+    const auto letGo = qScopeGuard([&] {
+        PosixFiles::writeBytes(root + "/go", {});
+        process.waitForFinished(30000);
+    });
+    QByteArray out;
+    while (!out.contains('\n')) {
+        const QByteArray more = screen.read(20000);
+        if (more.isEmpty())
+            break;
+        out += more;
+    }
+    QCOMPARE(out, "filed: " + root + "/f/font0.ttf -> " + root + "/f/Latin Sans/font0.ttf\n");
+    QCOMPARE(process.state(), QProcess::Running);
+    QVERIFY(!fs::exists(QByteArray(root + "/f/Latin Sans/font2.ttf").toStdString()));
+
+    QVERIFY(PosixFiles::writeBytes(root + "/go", {}));
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitCode(), 0);
+    for (QByteArray more = screen.read(500); !more.isEmpty(); more = screen.read(500))
+        out += more;
+    QCOMPARE(out.count("filed: "), 3);
+}
+
+void TestCli::killedRunLeavesEveryFontOnce_data()
+{
+    // A terminal is given each line as its font is filed; a pipe, in blocks.
+    QTest::addColumn<bool>("terminal");
+    QTest::newRow("lines to a terminal") << true;
+    QTest::newRow("lines to a pipe") << false;
 }
 
 // kill -9 in the middle of a long run: every font is still there exactly once,
 // in its folder or its family folder, the same file it was.
 void TestCli::killedRunLeavesEveryFontOnce()
 {
+    QFETCH(bool, terminal);
+    const PseudoTerminal screen;
+    if (terminal && !screen.isValid())
+        QSKIP("no pseudo-terminal to be had");
     const QByteArrayList sources{"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
                                  "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf",
                                  "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"};
@@ -705,15 +831,30 @@ void TestCli::killedRunLeavesEveryFontOnce()
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("TMPDIR"), temp.filePath(QStringLiteral("tmp")));
     process.setProcessEnvironment(environment);
+    if (terminal)
+        process.setChildProcessModifier([fd = screen.terminal()] { ::dup2(fd, STDOUT_FILENO); });
     process.start(QStringLiteral(FF_CLI_BINARY), {QStringLiteral("many")});
     QByteArray out;
-    while (out.count('\n') < 200 && process.waitForReadyRead(30000))
-        out += process.readAllStandardOutput();
+    // False when nothing more came for 30 s.
+    const auto readMore = [&] {
+        const QByteArray more = terminal ? screen.read(30000)
+                                : process.waitForReadyRead(30000) ? process.readAllStandardOutput()
+                                                                  : QByteArray();
+        out += more;
+        return !more.isEmpty();
+    };
+    while (out.count('\n') < 200 && readMore())
+        ;
     QVERIFY2(out.count('\n') >= 200, out.constData());
     QVERIFY(::kill(pid_t(process.processId()), SIGKILL) == 0);
     QVERIFY(process.waitForFinished(30000));
     QCOMPARE(process.exitStatus(), QProcess::CrashExit);
-    out += process.readAllStandardOutput();
+    if (terminal) {
+        for (QByteArray more = screen.read(500); !more.isEmpty(); more = screen.read(500))
+            out += more;
+    } else {
+        out += process.readAllStandardOutput();
+    }
 
     // Name -> where it is now; each name once, each file the one it was.
     QMap<QByteArray, QByteArray> found;
@@ -741,9 +882,10 @@ void TestCli::killedRunLeavesEveryFontOnce()
         QVERIFY(::stat(QByteArray(root + "/source" + QByteArray::number(s) + ".ttf").constData(), &info) == 0);
         QCOMPARE(int(info.st_nlink), 1 + count / int(sources.size()));
     }
-    // Each line told was done; at most the font in hand moved untold.
+    // Each line told was done; on a terminal, at most the font in hand moved untold.
     const int told = int(out.count("\nfiled: ") + (out.startsWith("filed: ") ? 1 : 0));
-    QVERIFY2(filed >= told && filed <= told + 1, qPrintable(QStringLiteral("%1 filed, %2 told").arg(filed).arg(told)));
+    QVERIFY2(filed >= told && (!terminal || filed <= told + 1),
+             qPrintable(QStringLiteral("%1 filed, %2 told").arg(filed).arg(told)));
     QVERIFY(filed < count);
     // Nothing the run made for itself outlives it.
     QCOMPARE(QDir(temp.filePath(QStringLiteral("tmp"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),

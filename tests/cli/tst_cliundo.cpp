@@ -333,6 +333,15 @@ void TestCliUndo::unrecordedFontsStay()
                                           + mRoot + "/Fonts/a.ttf"});
     QVERIFY2(r.err.contains("cannot write the journal in"), r.err.constData());
     QCOMPARE(TreeListing::Of(mRoot), before);
+
+    // Where both streams go to one place, the complaint follows the line it explains.
+    const Result merged = RunProcess(QStringLiteral(FF_CLI_BINARY), {QStringLiteral("Fonts")},
+                                     mTemp->path(), {}, environment,
+                                     [] { ::dup2(STDOUT_FILENO, STDERR_FILENO); });
+    QCOMPARE(merged.lines().size(), 2);
+    QCOMPARE(merged.lines().at(0), r.lines().at(0));
+    QVERIFY2(merged.lines().at(1).startsWith("familyfiler-cli: cannot write the journal in"),
+             merged.out.constData());
 }
 
 void TestCliUndo::duplicatesToTheTrashAndBack_data()
