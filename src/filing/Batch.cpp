@@ -21,9 +21,18 @@ Summary Batch::Run(const QList<QByteArray> &paths, Mode mode, const OnOutcome &o
             break;
         }
         const QByteArray &path = paths.at(i);
-        // First of all: a link, or what a scan could not read, is never read nor moved.
-        const std::optional<Refusal> refusal = RefusalOf(path);
-        const Identity now = refusal ? Identity() : Identity::Of(path);
+        // A regular file that a run opened (no link followed) as it is now
+        // needs no other look; anything else is looked at first: a link, or
+        // what a scan could not read, is never read nor moved.
+        Identity now = Identity::Of(path);
+        std::optional<Dump> read;
+        if (now.regular)
+            read = spot.ReadOf(i, now);
+        std::optional<Refusal> refusal;
+        if (!read) {
+            refusal = RefusalOf(path);
+            now = refusal ? Identity() : Identity::Of(path);
+        }
         Outcome outcome;
         if (refusal || !now.exists || now.link) {
             outcome.path = path;
@@ -32,7 +41,7 @@ Summary Batch::Run(const QList<QByteArray> &paths, Mode mode, const OnOutcome &o
             if (refusal)
                 outcome.detail = refusal->detail;
         } else {
-            const Dump dump = spot.DumpOf(i, now);
+            const Dump dump = read ? std::move(*read) : spot.DumpOf(i, now);
             if (dump.status == Dump::Status::Stopped) {
                 summary.stopped = true;
                 break;

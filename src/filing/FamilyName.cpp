@@ -4,7 +4,6 @@
 #include <QByteArrayView>
 #include <QRegularExpression>
 
-#include <algorithm>
 
 namespace Filing {
 
@@ -70,19 +69,26 @@ QString ChooseFamilyName(const QByteArray &toolOutput)
             inSection = true;
             continue;
         }
-        if (!line.startsWith('[') || std::count(line.begin(), line.end(), ',') != kRecordFields - 1)
+        if (!line.startsWith('['))
             continue;
         QByteArrayView fields[kRecordFields];
         qsizetype from = 0;
-        for (int i = 0; i < kRecordFields - 1; ++i) {
+        int i = 0;
+        for (; i < kRecordFields - 1; ++i) {
             const qsizetype comma = line.indexOf(',', from);
+            if (comma < 0)
+                break;
             fields[i] = line.sliced(from, comma - from);
             from = comma + 1;
         }
+        if (i < kRecordFields - 1)
+            continue;
         fields[kRecordFields - 1] = line.sliced(from);
 
+        // Only a line of exactly six fields counts; the last is looked through
+        // only for a line that would be taken (most lines are long texts).
         const Preference preference = preferenceOf(fields[3].trimmed(), fields[2].trimmed());
-        if (!preference.taken)
+        if (!preference.taken || fields[kRecordFields - 1].contains(','))
             continue;
         candidate = nameOfField(fields[5]);
         if (preference.stops)

@@ -616,7 +616,12 @@ int SpotBatch::RunWithoutSeparators(int from, int end, QList<Read> &reads, bool 
 
 Dump SpotBatch::DumpOf(int index, const Identity &now)
 {
-    const QByteArray &path = mPaths.at(index);
+    std::optional<Dump> read = ReadOf(index, now);
+    return read ? std::move(*read) : Single(mSpot, mPaths.at(index), mLimits, mStop);
+}
+
+std::optional<Dump> SpotBatch::ReadOf(int index, const Identity &now)
+{
     // The separator costs a run of its own: made once, and only for a list
     // that a run over many fonts can serve.
     if (!mSeparatorTried && mPaths.size() > 1) {
@@ -627,7 +632,7 @@ Dump SpotBatch::DumpOf(int index, const Identity &now)
             mMarker.clear();
     }
     if (mMarker.isEmpty())
-        return Single(mSpot, path, mLimits, mStop);
+        return std::nullopt;
 
     std::optional<Read> read;
     {
@@ -660,13 +665,13 @@ Dump SpotBatch::DumpOf(int index, const Identity &now)
         }
     }
     if (!read || read->identity != now || read->kind == Read::Kind::Alone)
-        return Single(mSpot, path, mLimits, mStop);
+        return std::nullopt;
     if (read->kind == Read::Kind::Failed)
         return Dump{};
     // A font the tool passes over ("bad file") prints nothing, and its
     // failure shows only in the exit status of a run it ends; alone, it does.
     if (read->output.isEmpty())
-        return Single(mSpot, path, mLimits, mStop);
+        return std::nullopt;
     return Dump{Dump::Status::Ok, std::move(read->output)};
 }
 

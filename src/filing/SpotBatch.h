@@ -11,6 +11,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -64,6 +65,10 @@ public:
     // chunk's dump is used only while the font is still what it was when its
     // run started (`now`); otherwise the font is run alone.
     Dump DumpOf(int index, const Identity &now);
+    // The dump a run took of paths[index] while it was `now` (a regular file
+    // the run opened, no link), or a stop; none when the font must run alone.
+    // Taken once: a later DumpOf of the same font runs it alone.
+    std::optional<Dump> ReadOf(int index, const Identity &now);
 
     // One font alone, the way every dump must read. `inheritedFd`: a
     // descriptor the tool needs to read `path` (/proc/self/fd/N).
