@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QHash>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -154,6 +155,26 @@ int openRegular(const QByteArray &path, Identity &identity)
     }
     ::close(fd);
     return -1;
+}
+
+// The file open as `fd`, from its start, when it holds at most `most` bytes.
+bool readWhole(int fd, QByteArray &into, qint64 most)
+{
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || info.st_size > most)
+        return false;
+    into.resize(qsizetype(info.st_size));
+    qsizetype done = 0;
+    while (done < into.size()) {
+        const ssize_t got = ::pread(fd, into.data() + done, size_t(into.size() - done), done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        done += got;
+    }
+    into.truncate(done);
+    return true;
 }
 
 bool stopped(const std::atomic_bool *stop)
@@ -507,6 +528,7 @@ int SpotBatch::RunWithoutSeparators(int from, int end, QList<Read> &reads, bool 
     QList<Member> members;
     Platform::ToolRun run;
     bool started = false;
+    int into = -1; // the file the tool writes into
     int next = from;
     {
         // As in a run with separators: the fonts are open only until the tool has them.
@@ -532,11 +554,19 @@ int SpotBatch::RunWithoutSeparators(int from, int end, QList<Read> &reads, bool 
             fds << fd;
             argv << "/proc/self/fd/" + QByteArray::number(fd);
         }
-        if (!members.isEmpty())
-            started = run.Start(argv, fds);
+        if (!members.isEmpty()) {
+            // The tool writes into a file in memory, read once the run is
+            // over: no wake for every few kilobytes it writes. A pipe, failing that.
+            into = ::memfd_create("familyfiler-dumps", MFD_CLOEXEC);
+            started = into >= 0 ? run.StartInto(argv, fds, into) : run.Start(argv, fds);
+        }
         for (const int fd : std::as_const(fds))
             ::close(fd);
     }
+    const auto closeInto = qScopeGuard([&into] {
+        if (into >= 0)
+            ::close(into);
+    });
     if (!started)
         return next; // no run: these fonts run alone at their turn
 
@@ -547,26 +577,41 @@ int SpotBatch::RunWithoutSeparators(int from, int end, QList<Read> &reads, bool 
     QElapsedTimer quiet;
     quiet.start();
     bool cut = false;
+    qint64 written = 0;
     for (;;) {
         if (Ending()) {
             run.Finish(true);
             stop = true;
             return from;
         }
-        const qsizetype before = output.size();
-        const Platform::ToolRun::Read read = run.ReadSome(output, kSliceMs);
-        if (read == Platform::ToolRun::Read::End
-            || (read == Platform::ToolRun::Read::Waiting && run.Exited()))
-            break;
-        if (output.size() > before)
-            quiet.restart();
-        if (output.size() > most || quiet.elapsed() > mLimits.fontTimeoutMs) {
+        if (into >= 0) {
+            const bool ended = run.WaitForExit(kSliceMs);
+            struct stat info;
+            const qint64 size = ::fstat(into, &info) == 0 ? qint64(info.st_size) : 0;
+            if (ended)
+                break;
+            if (size > written)
+                quiet.restart();
+            written = size;
+        } else {
+            const qsizetype before = output.size();
+            const Platform::ToolRun::Read read = run.ReadSome(output, kSliceMs);
+            if (read == Platform::ToolRun::Read::End
+                || (read == Platform::ToolRun::Read::Waiting && run.Exited()))
+                break;
+            if (output.size() > before)
+                quiet.restart();
+            written = output.size();
+        }
+        if (written > most || quiet.elapsed() > mLimits.fontTimeoutMs) {
             cut = true;
             break;
         }
     }
     const bool whole = !cut && run.Finish(false) == 0;
     run.Finish(true);
+    if (into >= 0 && !readWhole(into, output, most))
+        output.clear();
 
     // Each font's section begins with the same heading; a value never holds
     // a line break, so no value holds that heading.

@@ -6,9 +6,12 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+#include <QtGlobal>
 
 extern char **environ;
 
@@ -28,13 +31,49 @@ bool ToolRun::Start(const QList<QByteArray> &argv, const QList<int> &inherited)
         return false;
     // A larger pipe lets the tool run ahead while its reader files a font.
     ::fcntl(pipeFds[0], F_SETPIPE_SZ, 1 << 20);
+    const bool started = Spawn(argv, inherited, pipeFds[1]);
+    ::close(pipeFds[1]);
+    if (!started) {
+        ::close(pipeFds[0]);
+        return false;
+    }
+    mOut = pipeFds[0];
+    return true;
+}
 
+bool ToolRun::StartInto(const QList<QByteArray> &argv, const QList<int> &inherited, int output)
+{
+    if (argv.isEmpty() || mPid > 0 || output < 0)
+        return false;
+    return Spawn(argv, inherited, output);
+}
+
+bool ToolRun::WaitForExit(int timeoutMs)
+{
+    if (Exited())
+        return true;
+    // Woken the moment the tool ends; without a process descriptor, looked
+    // at now and then.
+    if (mProcess < 0)
+        mProcess = int(::syscall(SYS_pidfd_open, mPid, 0));
+    if (mProcess >= 0) {
+        pollfd fd{mProcess, POLLIN, 0};
+        while (::poll(&fd, 1, timeoutMs) < 0 && errno == EINTR) {
+        }
+    } else {
+        ::usleep(useconds_t(qMin(timeoutMs, 5)) * 1000);
+    }
+    return Exited();
+}
+
+bool ToolRun::Spawn(const QList<QByteArray> &argv, const QList<int> &inherited, int output)
+{
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attributes;
     posix_spawn_file_actions_init(&actions);
     posix_spawnattr_init(&attributes);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, output, 1);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     // Onto itself, a descriptor loses its close-on-exec flag in the child only.
     for (const int fd : inherited)
@@ -60,13 +99,9 @@ bool ToolRun::Start(const QList<QByteArray> &argv, const QList<int> &inherited)
     const int error = ::posix_spawn(&pid, args[0], &actions, &attributes, args.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
-    ::close(pipeFds[1]);
-    if (error != 0) {
-        ::close(pipeFds[0]);
+    if (error != 0)
         return false;
-    }
     mPid = pid;
-    mOut = pipeFds[0];
     return true;
 }
 
@@ -111,6 +146,10 @@ int ToolRun::Finish(bool kill)
     if (mOut >= 0) {
         ::close(mOut);
         mOut = -1;
+    }
+    if (mProcess >= 0) {
+        ::close(mProcess);
+        mProcess = -1;
     }
     if (mPid <= 0)
         return -1;

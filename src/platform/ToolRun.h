@@ -26,6 +26,12 @@ public:
     // `inherited`: descriptors the tool gets under the same numbers (so that
     // it can open /proc/self/fd/N); nothing else of ours reaches it.
     bool Start(const QList<QByteArray> &argv, const QList<int> &inherited = {});
+    // The same, with the tool's standard output going to the file open as
+    // `output` (ReadSome has nothing to read then).
+    bool StartInto(const QList<QByteArray> &argv, const QList<int> &inherited, int output);
+
+    // Waits at most timeoutMs for the tool itself to end; true once it has.
+    bool WaitForExit(int timeoutMs);
 
     enum class Read { Data, End, Waiting };
     // Appends what the tool has written to `into`, waiting at most timeoutMs
@@ -42,8 +48,11 @@ public:
     bool Exited();
 
 private:
+    bool Spawn(const QList<QByteArray> &argv, const QList<int> &inherited, int output);
+
     pid_t mPid = -1;
     int mOut = -1;
+    int mProcess = -1; // a descriptor of the tool's process, to wait on
     bool mReaped = false;
     int mStatus = 0;
 };
