@@ -20,6 +20,7 @@ namespace {
 BeforeMove beforeMove;
 
 constexpr int kFolderFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+constexpr qsizetype kMostOpenFamilies = 32;
 
 // 0 when the folder takes new entries (as far as permissions and a read-only
 // mount tell), else the errno that says why not.
@@ -58,7 +59,7 @@ void SetBeforeMove(BeforeMove hook)
 
 FileFont::~FileFont()
 {
-    CloseFamilyFolder();
+    CloseFamilyFolders();
     closeFd(mFolder);
 }
 
@@ -66,7 +67,7 @@ bool FileFont::OpenFolder(const QByteArray &parent, bool fresh)
 {
     if (!fresh && mFolder >= 0 && mParent == parent)
         return true;
-    CloseFamilyFolder();
+    CloseFamilyFolders();
     closeFd(mFolder);
     mParent = parent;
     mFolder = ::open(parent.constData(), kFolderFlags);
@@ -81,7 +82,19 @@ Code FileFont::ExistsOrDuplicate(const QByteArray &name) const
 
 void FileFont::CloseFamilyFolder()
 {
+    if (mFamilyFolder >= 0)
+        mOpenFamilies.remove(mFamily);
     closeFd(mFamilyFolder);
+    mFamily.clear();
+    mFamilyId = {};
+}
+
+void FileFont::CloseFamilyFolders()
+{
+    for (const OpenFamily &open : std::as_const(mOpenFamilies))
+        ::close(open.fd);
+    mOpenFamilies.clear();
+    mFamilyFolder = -1;
     mFamily.clear();
     mFamilyId = {};
 }
@@ -94,7 +107,22 @@ bool FileFont::OpenFamilyFolder(const QByteArray &family, Mode mode, Outcome &ou
     if (mFamilyFolder >= 0 && mFamily == family
         && Identity::At(mFolder, family).sameFile(mFamilyId))
         return true;
-    CloseFamilyFolder();
+    // Fonts of several families take turns in a folder: each family's folder
+    // stays open for its next font, as long as its name still leads to it.
+    mFamilyFolder = -1;
+    mFamily.clear();
+    mFamilyId = {};
+    const auto open = mOpenFamilies.constFind(family);
+    if (open != mOpenFamilies.cend()) {
+        if (Identity::At(mFolder, family).sameFile(open->id)) {
+            mFamilyFolder = open->fd;
+            mFamily = family;
+            mFamilyId = open->id;
+            return true;
+        }
+        ::close(open->fd);
+        mOpenFamilies.erase(open);
+    }
     int fd = ::openat(mFolder, family.constData(), kFolderFlags | O_NOFOLLOW);
     if (fd < 0 && errno == ENOENT) {
         if (mode == Mode::Plan) {
@@ -134,9 +162,12 @@ bool FileFont::OpenFamilyFolder(const QByteArray &family, Mode mode, Outcome &ou
             kept(outcome, Code::FolderFailed, errno);
         return false;
     }
+    if (mOpenFamilies.size() >= kMostOpenFamilies)
+        CloseFamilyFolders();
     mFamilyFolder = fd;
     mFamily = family;
     mFamilyId = Identity::FromStat(info);
+    mOpenFamilies.insert(family, {fd, mFamilyId});
     if (outcome.createdFolder)
         outcome.madeFolder = mFamilyId;
     return true;

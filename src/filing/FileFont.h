@@ -7,6 +7,7 @@
 #include "SpotBatch.h"
 
 #include <QByteArray>
+#include <QHash>
 
 #include <functional>
 
@@ -26,8 +27,9 @@ namespace Filing {
 // With a journal, each move is recorded before the rename and confirmed
 // after it; a font whose record cannot be written does not move.
 //
-// The two folders stay open for the next font of the same folder, and are
-// checked again for it: a folder that was replaced meanwhile is opened anew.
+// The folders stay open for the next fonts of the same folder (a few family
+// folders at once), and are checked again for each: a folder that was
+// replaced meanwhile is opened anew.
 class FileFont
 {
 public:
@@ -42,7 +44,9 @@ public:
 private:
     bool OpenFolder(const QByteArray &parent, bool fresh);
     bool OpenFamilyFolder(const QByteArray &family, Mode mode, Outcome &outcome, Journal *journal);
+    // Closes the family folder in hand (it is opened anew when next needed).
     void CloseFamilyFolder();
+    void CloseFamilyFolders();
     Code ExistsOrDuplicate(const QByteArray &name) const;
 
     QByteArray mParent; // the path mFolder was opened by
@@ -50,6 +54,12 @@ private:
     QByteArray mFamily; // the name mFamilyFolder was opened by, inside mFolder
     int mFamilyFolder = -1;
     Identity mFamilyId;
+    struct OpenFamily
+    {
+        int fd;
+        Identity id;
+    };
+    QHash<QByteArray, OpenFamily> mOpenFamilies; // inside mFolder, by name; mFamilyFolder among them
 };
 
 // Runs between a move's last check and the move itself. Empty in the program;

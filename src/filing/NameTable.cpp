@@ -170,7 +170,7 @@ bool NameRecordsInside(int fd, off_t size)
     return true;
 }
 
-std::optional<QByteArray> PlainNameRecords(int fd, off_t size)
+std::optional<QByteArray> PlainNameRecords(int fd, off_t size, quint64 *table)
 {
     const QByteArray start = readUpTo(fd, 0, kFirstRead);
     if (start.size() < 12)
@@ -198,20 +198,22 @@ std::optional<QByteArray> PlainNameRecords(int fd, off_t size)
         return std::nullopt;
     const quint32 offset = be32(directory, entry + 8);
     const quint32 length = be32(directory, entry + 12);
+    if (table)
+        *table = quint64(be32(directory, entry + 4)) << 32 | length;
     if (qint64(offset) + length > size || length < 6)
         return std::nullopt;
-    QByteArray table = readUpTo(fd, offset, qMin<qint64>(length, kFirstRead));
-    if (table.size() < 6 || be16(table, 0) != 0)
+    QByteArray names = readUpTo(fd, offset, qMin<qint64>(length, kFirstRead));
+    if (names.size() < 6 || be16(names, 0) != 0)
         return std::nullopt;
-    const quint16 count = be16(table, 2);
-    const quint32 strings = be16(table, 4);
+    const quint16 count = be16(names, 2);
+    const quint32 strings = be16(names, 4);
     const qint64 recordsEnd = 6 + qint64(count) * 12;
     if (count == 0 || strings > length || recordsEnd > length)
         return std::nullopt;
-    table = readOn(fd, offset, table, recordsEnd);
-    if (table.size() < recordsEnd)
+    names = readOn(fd, offset, names, recordsEnd);
+    if (names.size() < recordsEnd)
         return std::nullopt;
-    QByteArray records = table.mid(6, count * 12);
+    QByteArray records = names.mid(6, count * 12);
     if (!recordsInside(records, 12, 8, strings, length))
         return std::nullopt;
     for (qsizetype at = 0; at < records.size(); at += 12) {

@@ -19,7 +19,8 @@ bool NameRecordsInside(int fd, off_t size);
 // dump can be told apart in a run without anything between it and the next:
 // a single font (no collection) with one naming table of format 0, whose
 // records all lie inside it and name no language tag. Otherwise none.
-std::optional<QByteArray> PlainNameRecords(int fd, off_t size);
+// `table`: the table's checksum and length, as the font's directory gives them.
+std::optional<QByteArray> PlainNameRecords(int fd, off_t size, quint64 *table = nullptr);
 
 // Whether `section` is exactly what the tool prints for a naming table of
 // these records: its heading, then each record's line in order, and nothing

@@ -31,6 +31,7 @@ constexpr int kWakeEvery = 32; // dumps read before the filing thread is woken
 constexpr int kWakeMs = 2;     // ... or this long
 constexpr qsizetype kFullRead = 64 * 1024;
 constexpr int kNapUs = 1000;
+constexpr int kPeekMs = 10; // how often a run's file is looked at for new dumps
 // Output a run without separators may give each font before it is cut off,
 // beyond one font's limit: far above any real dump.
 constexpr qint64 kRunBytesPerFont = 64 * 1024;
@@ -157,14 +158,18 @@ int openRegular(const QByteArray &path, Identity &identity)
     return -1;
 }
 
-// The file open as `fd`, from its start, when it holds at most `most` bytes.
-bool readWhole(int fd, QByteArray &into, qint64 most)
+// Appends to `into` what the file open as `fd` holds beyond its size; false
+// when the file holds more than `most` bytes.
+bool readOn(int fd, QByteArray &into, qint64 most)
 {
     struct stat info;
     if (::fstat(fd, &info) != 0 || info.st_size > most)
         return false;
+    const qsizetype had = into.size();
+    if (info.st_size <= had)
+        return true;
     into.resize(qsizetype(info.st_size));
-    qsizetype done = 0;
+    qsizetype done = had;
     while (done < into.size()) {
         const ssize_t got = ::pread(fd, into.data() + done, size_t(into.size() - done), done);
         if (got < 0 && errno == EINTR)
@@ -425,16 +430,18 @@ void SpotBatch::ReadChunk(const std::shared_ptr<Chunk> &chunk)
         if (Ending())
             return settle(from, std::nullopt, true);
         if (!separated) {
-            QList<Read> reads;
             bool stop = false;
-            const int next = RunWithoutSeparators(from, chunk->end, reads, separated, stop);
+            const auto take = [&](QList<Read> &reads) {
+                {
+                    const std::lock_guard<std::mutex> lock(mMutex);
+                    for (Read &read : reads)
+                        chunk->reads.append(std::move(read));
+                }
+                settle(reads.last().index + 1);
+            };
+            const int next = RunWithoutSeparators(from, chunk->end, take, separated, stop);
             if (stop)
-                return settle(from, std::nullopt, true);
-            {
-                const std::lock_guard<std::mutex> lock(mMutex);
-                for (Read &read : reads)
-                    chunk->reads.append(std::move(read));
-            }
+                return settle(next, std::nullopt, true);
             settle(next);
             from = next;
             continue;
@@ -516,7 +523,7 @@ void SpotBatch::ReadChunk(const std::shared_ptr<Chunk> &chunk)
     }
 }
 
-int SpotBatch::RunWithoutSeparators(int from, int end, QList<Read> &reads, bool &separated,
+int SpotBatch::RunWithoutSeparators(int from, int end, const TakeReads &take, bool &separated,
                                     bool &stop)
 {
     struct Member
@@ -524,6 +531,7 @@ int SpotBatch::RunWithoutSeparators(int from, int end, QList<Read> &reads, bool 
         int index;
         Identity identity;
         QByteArray records; // as the file holds them: what its section must show
+        QByteArray table;   // its records, and the table's checksum and length
     };
     QList<Member> members;
     Platform::ToolRun run;
@@ -543,20 +551,23 @@ int SpotBatch::RunWithoutSeparators(int from, int end, QList<Read> &reads, bool 
                     break;
                 continue;
             }
-            std::optional<QByteArray> records = PlainNameRecords(fd, identity.size);
+            quint64 table = 0;
+            std::optional<QByteArray> records = PlainNameRecords(fd, identity.size, &table);
             if (!records) {
                 // A collection, say: from here on the chunk's fonts are set apart.
                 ::close(fd);
                 separated = true;
                 break;
             }
-            members.append({next, identity, std::move(*records)});
+            QByteArray key = *records;
+            key.append(reinterpret_cast<const char *>(&table), sizeof table);
+            members.append({next, identity, std::move(*records), std::move(key)});
             fds << fd;
             argv << "/proc/self/fd/" + QByteArray::number(fd);
         }
         if (!members.isEmpty()) {
-            // The tool writes into a file in memory, read once the run is
-            // over: no wake for every few kilobytes it writes. A pipe, failing that.
+            // The tool writes into a file in memory, looked at now and then:
+            // no wake for every few kilobytes it writes. A pipe, failing that.
             into = ::memfd_create("familyfiler-dumps", MFD_CLOEXEC);
             started = into >= 0 ? run.StartInto(argv, fds, into) : run.Start(argv, fds);
         }
@@ -570,92 +581,121 @@ int SpotBatch::RunWithoutSeparators(int from, int end, QList<Read> &reads, bool 
     if (!started)
         return next; // no run: these fonts run alone at their turn
 
-    // The whole run is read before any of it is taken: only then is it
-    // known whether the tool printed a section for every font.
+    const int count = int(members.size());
+    // A font the tool passes over prints nothing, and the sections of those
+    // after it move up a place: a section is taken for a font's own while
+    // every later font of the run with the same records has the same naming
+    // table too (the same dump, then). The others are taken once the whole
+    // run shows a section for every font.
+    QHash<QByteArray, int> laterRecords;
+    QHash<QByteArray, int> laterTables;
+    for (const Member &member : std::as_const(members)) {
+        ++laterRecords[member.records];
+        ++laterTables[member.table];
+    }
+    const auto sure = [&](int i) {
+        return laterRecords.value(members.at(i).records) == laterTables.value(members.at(i).table);
+    };
     QByteArray output;
-    const qint64 most = mLimits.fontOutputBytes + qint64(members.size()) * kRunBytesPerFont;
+    QList<qsizetype> starts{0}; // where each section found so far begins
+    qsizetype searched = 0;     // no later section begins before this
+    int fit = 0;                // sections that fit their fonts, from the first on
+    int taken = 0;              // fonts whose reads were given
+    const auto readOf = [&](int i) {
+        --laterRecords[members.at(i).records];
+        --laterTables[members.at(i).table];
+        Read read;
+        read.index = members.at(i).index;
+        read.identity = members.at(i).identity;
+        const qsizetype size = starts.at(i + 1) - starts.at(i);
+        if (size > mLimits.fontOutputBytes) {
+            read.kind = Read::Kind::Failed;
+        } else {
+            read.kind = Read::Kind::Dump;
+            read.output = output.mid(starts.at(i), size);
+        }
+        return read;
+    };
+    // Each font's section begins with the same heading; a value never holds
+    // a line break, so no value holds that heading.
+    const auto findSections = [&] {
+        for (;;) {
+            const qsizetype heading = QByteArrayView(output).indexOf(kNextSection, searched);
+            if (heading < 0)
+                break;
+            starts << heading + 1;
+            searched = heading + 1;
+        }
+        searched = qMax(searched, output.size() - kNextSection.size() + 1);
+        while (fit + 1 < starts.size() && fit < count
+               && SectionFits(QByteArrayView(output).sliced(starts.at(fit),
+                                                            starts.at(fit + 1) - starts.at(fit)),
+                              members.at(fit).records))
+            ++fit;
+    };
+    const auto takeUnique = [&] {
+        QList<Read> reads;
+        while (taken < fit && sure(taken))
+            reads << readOf(taken++);
+        if (!reads.isEmpty())
+            take(reads);
+    };
+
+    const qint64 most = mLimits.fontOutputBytes + qint64(count) * kRunBytesPerFont;
     QElapsedTimer quiet;
     quiet.start();
     bool cut = false;
-    qint64 written = 0;
     for (;;) {
         if (Ending()) {
             run.Finish(true);
             stop = true;
-            return from;
+            return taken < count ? members.at(taken).index : next;
         }
+        bool ended = false;
+        const qsizetype before = output.size();
         if (into >= 0) {
-            const bool ended = run.WaitForExit(kSliceMs);
-            struct stat info;
-            const qint64 size = ::fstat(into, &info) == 0 ? qint64(info.st_size) : 0;
-            if (ended)
+            ended = run.WaitForExit(kPeekMs);
+            if (!readOn(into, output, most)) {
+                cut = true;
                 break;
-            if (size > written)
-                quiet.restart();
-            written = size;
+            }
         } else {
-            const qsizetype before = output.size();
             const Platform::ToolRun::Read read = run.ReadSome(output, kSliceMs);
-            if (read == Platform::ToolRun::Read::End
-                || (read == Platform::ToolRun::Read::Waiting && run.Exited()))
-                break;
-            if (output.size() > before)
-                quiet.restart();
-            written = output.size();
+            ended = read == Platform::ToolRun::Read::End
+                    || (read == Platform::ToolRun::Read::Waiting && run.Exited());
         }
-        if (written > most || quiet.elapsed() > mLimits.fontTimeoutMs) {
+        if (output.size() > before) {
+            quiet.restart();
+            findSections();
+            takeUnique();
+        }
+        if (ended)
+            break;
+        if (output.size() > most || quiet.elapsed() > mLimits.fontTimeoutMs) {
             cut = true;
             break;
         }
     }
     const bool whole = !cut && run.Finish(false) == 0;
     run.Finish(true);
-    if (into >= 0 && !readWhole(into, output, most))
-        output.clear();
 
-    // Each font's section begins with the same heading; a value never holds
-    // a line break, so no value holds that heading.
-    QList<QByteArrayView> sections;
-    const QByteArrayView all(output);
-    for (qsizetype at = 0; at < all.size();) {
-        const qsizetype heading = all.indexOf(kNextSection, at);
-        const qsizetype sectionEnd = heading < 0 ? all.size() : heading + 1;
-        sections << all.sliced(at, sectionEnd - at);
-        at = sectionEnd;
-    }
-    if (!whole && !sections.isEmpty())
-        sections.removeLast(); // perhaps cut short
-
-    const int count = int(members.size());
-    int fit = 0;
-    while (fit < count && fit < sections.size()
-           && SectionFits(sections.at(fit), members.at(fit).records))
-        ++fit;
-    int taken = count;
-    if (!whole || fit < count || sections.size() != count) {
-        // A font the tool passes over prints nothing, and the sections of
-        // those after it move up a place: a section is a font's own only
-        // while no later font of the run has the same records.
-        QHash<QByteArray, int> later;
-        for (const Member &member : std::as_const(members))
-            ++later[member.records];
-        taken = 0;
-        while (taken < fit && --later[members.at(taken).records] == 0)
-            ++taken;
+    // The last section is whole once the run ended well.
+    if (whole && starts.size() == count)
+        starts << output.size();
+    findSections();
+    const bool everyFont = whole && fit == count && starts.size() == count + 1
+                           && starts.last() == output.size();
+    QList<Read> reads;
+    if (everyFont) {
+        while (taken < count)
+            reads << readOf(taken++);
+    } else {
         separated = true;
+        while (taken < fit && sure(taken))
+            reads << readOf(taken++);
     }
-    for (int i = 0; i < taken; ++i) {
-        Read read;
-        read.index = members.at(i).index;
-        read.identity = members.at(i).identity;
-        if (sections.at(i).size() > mLimits.fontOutputBytes) {
-            read.kind = Read::Kind::Failed;
-        } else {
-            read.kind = Read::Kind::Dump;
-            read.output = sections.at(i).toByteArray();
-        }
-        reads.append(std::move(read));
-    }
+    if (!reads.isEmpty())
+        take(reads);
     return taken < count ? members.at(taken).index : next;
 }
 

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -38,17 +39,29 @@ struct SpotLimits
 };
 
 // Runs `spot -t name=3` over many fonts at a time and cuts its output into
-// one dump per font. A small font of our own, whose family name holds a
-// random token, stands between every two fonts of a run (one per user, kept
-// in the cache folder, so that no kill leaves anything new behind), so each
-// dump is exactly what lies between two of its sections: a font that prints no
-// section, or several, or ends the run, is never taken for its neighbour.
-// A font whose run ended before its dump was complete is run alone, and so
-// is a font with a naming record outside its table (the tool prints an
-// earlier font's names for it, even the separator's, so the rest of its run
-// starts afresh). The tool reads each font of a run through a descriptor of
-// ours, so what it reads is the file that was checked, whatever its path
-// holds by then.
+// one dump per font, exactly what a run of the tool on that font alone gives.
+//
+// A well-made font (one naming table, its records inside it, no collection)
+// prints one section, whose record lines show its records as the file holds
+// them: such fonts follow one another in a run with nothing between them,
+// each section checked against its font's records as read before the run.
+// A section is taken as it comes while no later font of the run could have
+// printed it instead (one with the same records but another naming table);
+// otherwise once the run has shown a section for every font. A run that
+// shows less, or something else, stops being read there, and the rest of
+// the chunk goes the other way:
+//
+// A small font of our own, whose family name holds a random token, stands
+// between every two fonts (one per user, kept in the cache folder, so that
+// no kill leaves anything new behind), so each dump is exactly what lies
+// between two of its sections: a font that prints no section, or several, or
+// ends the run, is never taken for its neighbour. A font whose run ended
+// before its dump was complete is run alone, and so is a font with a naming
+// record outside its table (the tool prints an earlier font's names for it,
+// even the separator's, so the rest of its run starts afresh).
+//
+// The tool reads each font of a run through a descriptor of ours, so what it
+// reads is the file that was checked, whatever its path holds by then.
 //
 // Readers on threads of their own run the tool over consecutive chunks of the
 // list at once, as many as `SpotLimits::jobs`, a few chunks ahead of the font
@@ -107,10 +120,12 @@ private:
     void ReaderLoop();
     void ReadChunk(const std::shared_ptr<Chunk> &chunk);
     // One run over the fonts from `from` (before `end`) whose sections tell
-    // them apart by themselves. Appends the reads it takes, sets `separated`
-    // when the chunk's next runs need the separator, `stop` when stopped;
-    // returns where the next run begins.
-    int RunWithoutSeparators(int from, int end, QList<Read> &reads, bool &separated, bool &stop);
+    // them apart by themselves. Gives `take` the reads it settles, in order,
+    // as they come; sets `separated` when the chunk's next runs need the
+    // separator, `stop` when stopped; returns where the next run begins (or,
+    // stopped, the first font without its read).
+    using TakeReads = std::function<void(QList<Read> &)>;
+    int RunWithoutSeparators(int from, int end, const TakeReads &take, bool &separated, bool &stop);
     bool Ending() const;
 
     QByteArray mSpot;

@@ -746,14 +746,15 @@ void TestCli::linesReachATerminalAsFontsAreFiled()
     QTemporaryDir temp;
     QVERIFY(temp.isValid());
     const QByteArray root = realPath(temp);
-    // The first font and what follows it (a separator, the next font) are
-    // dumped; then the tool waits.
+    // The first font is dumped by a run of its own (the collection after it
+    // is read apart); the tool waits before it dumps the collection.
     const QString program = withTool(
-        temp, "echo >> '" + root + "/count'; if [ $(wc -l < '" + root
-                  + "/count') -gt 3 ]; then while [ ! -e '" + root + "/go' ]; do sleep 0.01; done; fi");
+        temp, "case $(readlink -f \"$f\") in */font1.ttf) while [ ! -e '" + root
+                  + "/go' ]; do sleep 0.01; done;; esac");
     QVERIFY(!program.isEmpty());
     for (int i = 0; i < 3; ++i)
-        put(root + "/f/font" + QByteArray::number(i) + ".ttf", fixture("latin.ttf"));
+        put(root + "/f/font" + QByteArray::number(i) + ".ttf",
+            fixture(i == 1 ? "collection.ttf" : "latin.ttf"));
 
     QProcess process;
     process.setWorkingDirectory(temp.path());

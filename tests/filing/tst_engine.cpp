@@ -261,16 +261,9 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, passOver);
         QFETCH(int, jobs);
-        // The same records as latin.ttf's, another family name of the same length.
-        QByteArray lotin = readAll(kFixtures + "/latin.ttf");
-        const qsizetype before = lotin.size();
-        lotin.replace(QByteArray("L\0a\0t\0i\0n", 9), QByteArray("L\0o\0t\0i\0n", 9))
-            .replace("Latin", "Lotin");
-        QCOMPARE(lotin.size(), before);
-        QVERIFY(writeBytes(at("lotin.ttf"), lotin));
         QList<QByteArray> fonts;
         for (int i = 0; i < 12; ++i)
-            fonts << (i % 2 ? place(at("lotin.ttf"), QByteArray::number(i) + ".ttf", "in")
+            fonts << (i % 2 ? place("lotin.ttf", QByteArray::number(i) + ".ttf", "in")
                             : place("latin.ttf", QByteArray::number(i) + ".ttf", "in"));
         QCOMPARE(readingOf(SpotBatch::Single(kSpot, fonts[1], SpotLimits())).name,
                  QStringLiteral("Lotin Sans"));
