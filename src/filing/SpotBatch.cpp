@@ -32,6 +32,7 @@ constexpr int kWakeMs = 2;     // ... or this long
 constexpr qsizetype kFullRead = 64 * 1024;
 constexpr int kNapUs = 1000;
 constexpr int kPeekMs = 10; // how often a run's file is looked at for new dumps
+constexpr qint64 kScratchKeptBytes = 16 << 20;
 // Output a run without separators may give each font before it is cut off,
 // beyond one font's limit: far above any real dump.
 constexpr qint64 kRunBytesPerFont = 64 * 1024;
@@ -158,17 +159,17 @@ int openRegular(const QByteArray &path, Identity &identity)
     return -1;
 }
 
-// Appends to `into` what the file open as `fd` holds beyond its size; false
-// when the file holds more than `most` bytes.
+// Appends to `into` what the tool has written to the file open as `fd` (up
+// to the offset they share) beyond its size; false past `most` bytes.
 bool readOn(int fd, QByteArray &into, qint64 most)
 {
-    struct stat info;
-    if (::fstat(fd, &info) != 0 || info.st_size > most)
+    const off_t written = ::lseek(fd, 0, SEEK_CUR);
+    if (written < 0 || written > most)
         return false;
     const qsizetype had = into.size();
-    if (info.st_size <= had)
+    if (written <= had)
         return true;
-    into.resize(qsizetype(info.st_size));
+    into.resize(qsizetype(written));
     qsizetype done = had;
     while (done < into.size()) {
         const ssize_t got = ::pread(fd, into.data() + done, size_t(into.size() - done), done);
@@ -372,6 +373,11 @@ void SpotBatch::StartReaders()
 
 void SpotBatch::ReaderLoop()
 {
+    int scratch = -1; // the file this reader's runs write into, in memory
+    const auto closeScratch = qScopeGuard([&scratch] {
+        if (scratch >= 0)
+            ::close(scratch);
+    });
     for (;;) {
         std::shared_ptr<Chunk> chunk;
         {
@@ -390,11 +396,11 @@ void SpotBatch::ReaderLoop()
             mClaimedTo = chunk->end;
             mAhead.push_back(chunk);
         }
-        ReadChunk(chunk);
+        ReadChunk(chunk, scratch);
     }
 }
 
-void SpotBatch::ReadChunk(const std::shared_ptr<Chunk> &chunk)
+void SpotBatch::ReadChunk(const std::shared_ptr<Chunk> &chunk, int &scratch)
 {
     // The filing thread is woken for a group of dumps, not for each: a wake
     // costs more than filing a font.
@@ -439,7 +445,7 @@ void SpotBatch::ReadChunk(const std::shared_ptr<Chunk> &chunk)
                 }
                 settle(reads.last().index + 1);
             };
-            const int next = RunWithoutSeparators(from, chunk->end, take, separated, stop);
+            const int next = RunWithoutSeparators(from, chunk->end, scratch, take, separated, stop);
             if (stop)
                 return settle(next, std::nullopt, true);
             settle(next);
@@ -523,8 +529,8 @@ void SpotBatch::ReadChunk(const std::shared_ptr<Chunk> &chunk)
     }
 }
 
-int SpotBatch::RunWithoutSeparators(int from, int end, const TakeReads &take, bool &separated,
-                                    bool &stop)
+int SpotBatch::RunWithoutSeparators(int from, int end, int &scratch, const TakeReads &take,
+                                    bool &separated, bool &stop)
 {
     struct Member
     {
@@ -536,7 +542,7 @@ int SpotBatch::RunWithoutSeparators(int from, int end, const TakeReads &take, bo
     QList<Member> members;
     Platform::ToolRun run;
     bool started = false;
-    int into = -1; // the file the tool writes into
+    int into = -1; // the file the tool writes into: the reader's scratch file
     int next = from;
     {
         // As in a run with separators: the fonts are open only until the tool has them.
@@ -568,15 +574,20 @@ int SpotBatch::RunWithoutSeparators(int from, int end, const TakeReads &take, bo
         if (!members.isEmpty()) {
             // The tool writes into a file in memory, looked at now and then:
             // no wake for every few kilobytes it writes. A pipe, failing that.
-            into = ::memfd_create("familyfiler-dumps", MFD_CLOEXEC);
+            if (scratch < 0)
+                scratch = ::memfd_create("familyfiler-dumps", MFD_CLOEXEC);
+            // Written over from its start: the last run's pages serve again.
+            if (scratch >= 0 && ::lseek(scratch, 0, SEEK_SET) == 0)
+                into = scratch;
             started = into >= 0 ? run.StartInto(argv, fds, into) : run.Start(argv, fds);
         }
         for (const int fd : std::as_const(fds))
             ::close(fd);
     }
-    const auto closeInto = qScopeGuard([&into] {
-        if (into >= 0)
-            ::close(into);
+    // The file keeps what a usual run writes, and no more.
+    const auto shrink = qScopeGuard([&into] {
+        if (into >= 0 && ::lseek(into, 0, SEEK_CUR) > kScratchKeptBytes)
+            ::ftruncate(into, 0);
     });
     if (!started)
         return next; // no run: these fonts run alone at their turn

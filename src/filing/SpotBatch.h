@@ -118,14 +118,16 @@ private:
     bool TakeSeparator(const QByteArray &path, int fd);
     void StartReaders();
     void ReaderLoop();
-    void ReadChunk(const std::shared_ptr<Chunk> &chunk);
+    // `scratch`: the reader's file for the tool's output (made when first needed).
+    void ReadChunk(const std::shared_ptr<Chunk> &chunk, int &scratch);
     // One run over the fonts from `from` (before `end`) whose sections tell
     // them apart by themselves. Gives `take` the reads it settles, in order,
     // as they come; sets `separated` when the chunk's next runs need the
     // separator, `stop` when stopped; returns where the next run begins (or,
     // stopped, the first font without its read).
     using TakeReads = std::function<void(QList<Read> &)>;
-    int RunWithoutSeparators(int from, int end, const TakeReads &take, bool &separated, bool &stop);
+    int RunWithoutSeparators(int from, int end, int &scratch, const TakeReads &take,
+                             bool &separated, bool &stop);
     bool Ending() const;
 
     QByteArray mSpot;
