@@ -223,11 +223,18 @@ std::optional<QByteArray> PlainNameRecords(int fd, off_t size, quint64 *table)
     return records;
 }
 
-bool SectionFits(QByteArrayView section, const QByteArray &records)
+qsizetype SectionEnd(QByteArrayView text, qsizetype at, const QByteArray &records)
 {
-    if (!section.startsWith(kSectionHeading))
-        return false;
-    qsizetype at = kSectionHeading.size();
+    // The text so far must be how the expected text begins.
+    const auto compare = [&](const char *expected, qsizetype size) {
+        const qsizetype there = qMin(size, text.size() - at);
+        if (there < 0 || std::memcmp(text.data() + at, expected, size_t(there)) != 0)
+            return kSectionMisfit;
+        return there < size ? kSectionShort : 0;
+    };
+    if (const qsizetype got = compare(kSectionHeading.data(), kSectionHeading.size()))
+        return got;
+    at += kSectionHeading.size();
     char line[96];
     for (qsizetype record = 0; record + 12 <= records.size(); record += 12) {
         // "[%2d]={%2hx,%2hx,%4hx,%4hu,%4hu,%04hx} [%04hx]=<"
@@ -256,16 +263,18 @@ bool SectionFits(QByteArrayView section, const QByteArray &records)
         *end++ = ']';
         *end++ = '=';
         *end++ = '<';
-        const qsizetype size = end - line;
-        if (section.size() - at < size || std::memcmp(section.data() + at, line, size_t(size)) != 0)
-            return false;
+        if (const qsizetype got = compare(line, end - line))
+            return got;
+        at += end - line;
         // The value never holds a line break: the tool writes it as an escape.
-        const qsizetype lineEnd = section.indexOf('\n', at + size);
-        if (lineEnd < 0 || section.at(lineEnd - 1) != '>')
-            return false;
+        const qsizetype lineEnd = text.indexOf('\n', at);
+        if (lineEnd < 0)
+            return kSectionShort;
+        if (text.at(lineEnd - 1) != '>')
+            return kSectionMisfit;
         at = lineEnd + 1;
     }
-    return at == section.size();
+    return at;
 }
 
 } // namespace Filing

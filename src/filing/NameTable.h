@@ -22,9 +22,13 @@ bool NameRecordsInside(int fd, off_t size);
 // `table`: the table's checksum and length, as the font's directory gives them.
 std::optional<QByteArray> PlainNameRecords(int fd, off_t size, quint64 *table = nullptr);
 
-// Whether `section` is exactly what the tool prints for a naming table of
-// these records: its heading, then each record's line in order, and nothing
-// more. A section printed for another font, or cut short, does not fit.
-bool SectionFits(QByteArrayView section, const QByteArray &records);
+// Where the section that begins at `at` of the tool's output ends, when it
+// is exactly what the tool prints for a naming table of these records: its
+// heading, then each record's line in order. kSectionShort when the text
+// ends before that could be told; kSectionMisfit for any other section (one
+// printed for another font, say).
+constexpr qsizetype kSectionShort = -1;
+constexpr qsizetype kSectionMisfit = -2;
+qsizetype SectionEnd(QByteArrayView text, qsizetype at, const QByteArray &records);
 
 } // namespace Filing

@@ -33,10 +33,11 @@ constexpr qsizetype kFullRead = 64 * 1024;
 constexpr int kNapUs = 1000;
 constexpr int kPeekMs = 10; // how often a run's file is looked at for new dumps
 constexpr qint64 kScratchKeptBytes = 16 << 20;
+constexpr size_t kScratchWindow = size_t(64) << 20; // mapped at once, of address space only
 // Output a run without separators may give each font before it is cut off,
 // beyond one font's limit: far above any real dump.
 constexpr qint64 kRunBytesPerFont = 64 * 1024;
-const QByteArrayView kNextSection = "\n### [name] \n";
+const QByteArrayView kHeading = "### [name] \n";
 
 void put16(QByteArray &out, quint16 v)
 {
@@ -159,30 +160,6 @@ int openRegular(const QByteArray &path, Identity &identity)
     return -1;
 }
 
-// Appends to `into` what the tool has written to the file open as `fd` (up
-// to the offset they share) beyond its size; false past `most` bytes.
-bool readOn(int fd, QByteArray &into, qint64 most)
-{
-    const off_t written = ::lseek(fd, 0, SEEK_CUR);
-    if (written < 0 || written > most)
-        return false;
-    const qsizetype had = into.size();
-    if (written <= had)
-        return true;
-    into.resize(qsizetype(written));
-    qsizetype done = had;
-    while (done < into.size()) {
-        const ssize_t got = ::pread(fd, into.data() + done, size_t(into.size() - done), done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        done += got;
-    }
-    into.truncate(done);
-    return true;
-}
-
 bool stopped(const std::atomic_bool *stop)
 {
     return stop && stop->load(std::memory_order_relaxed);
@@ -257,6 +234,59 @@ constexpr int kMostFontsAhead = 1024;
 constexpr int kLeastChunkFonts = 64;
 
 } // namespace
+
+// A reader's file in memory for the tool's output, written over by run
+// after run (its pages serve again), and read where it is.
+struct SpotBatch::Scratch
+{
+    int fd = -1;
+    const char *map = nullptr;
+    size_t mapped = 0;
+
+    ~Scratch()
+    {
+        Unmap();
+        if (fd >= 0)
+            ::close(fd);
+    }
+    void Unmap()
+    {
+        if (map)
+            ::munmap(const_cast<char *>(map), mapped);
+        map = nullptr;
+        mapped = 0;
+    }
+    // The file, its offset back at its start; -1 when there is none.
+    int Rewound()
+    {
+        if (fd < 0)
+            fd = ::memfd_create("familyfiler-dumps", MFD_CLOEXEC);
+        return fd >= 0 && ::lseek(fd, 0, SEEK_SET) == 0 ? fd : -1;
+    }
+    // Its first `size` bytes (all written, so inside the file); empty when
+    // they cannot be mapped.
+    QByteArrayView View(qint64 size)
+    {
+        if (size <= 0)
+            return {};
+        if (size_t(size) > mapped) {
+            Unmap();
+            const size_t window = qMax(size_t(size), kScratchWindow);
+            void *at = ::mmap(nullptr, window, PROT_READ, MAP_SHARED, fd, 0);
+            if (at == MAP_FAILED)
+                return {};
+            map = static_cast<const char *>(at);
+            mapped = window;
+        }
+        return QByteArrayView(map, size);
+    }
+    // Keeps what a usual run writes, and no more.
+    void Shrink()
+    {
+        if (fd >= 0 && ::lseek(fd, 0, SEEK_CUR) > kScratchKeptBytes)
+            ::ftruncate(fd, 0);
+    }
+};
 
 SpotBatch::SpotBatch(const QByteArray &spot, const QList<QByteArray> &paths, SpotLimits limits,
                      const std::atomic_bool *stop)
@@ -373,11 +403,7 @@ void SpotBatch::StartReaders()
 
 void SpotBatch::ReaderLoop()
 {
-    int scratch = -1; // the file this reader's runs write into, in memory
-    const auto closeScratch = qScopeGuard([&scratch] {
-        if (scratch >= 0)
-            ::close(scratch);
-    });
+    Scratch scratch;
     for (;;) {
         std::shared_ptr<Chunk> chunk;
         {
@@ -400,7 +426,7 @@ void SpotBatch::ReaderLoop()
     }
 }
 
-void SpotBatch::ReadChunk(const std::shared_ptr<Chunk> &chunk, int &scratch)
+void SpotBatch::ReadChunk(const std::shared_ptr<Chunk> &chunk, Scratch &scratch)
 {
     // The filing thread is woken for a group of dumps, not for each: a wake
     // costs more than filing a font.
@@ -529,7 +555,7 @@ void SpotBatch::ReadChunk(const std::shared_ptr<Chunk> &chunk, int &scratch)
     }
 }
 
-int SpotBatch::RunWithoutSeparators(int from, int end, int &scratch, const TakeReads &take,
+int SpotBatch::RunWithoutSeparators(int from, int end, Scratch &scratch, const TakeReads &take,
                                     bool &separated, bool &stop)
 {
     struct Member
@@ -574,21 +600,13 @@ int SpotBatch::RunWithoutSeparators(int from, int end, int &scratch, const TakeR
         if (!members.isEmpty()) {
             // The tool writes into a file in memory, looked at now and then:
             // no wake for every few kilobytes it writes. A pipe, failing that.
-            if (scratch < 0)
-                scratch = ::memfd_create("familyfiler-dumps", MFD_CLOEXEC);
-            // Written over from its start: the last run's pages serve again.
-            if (scratch >= 0 && ::lseek(scratch, 0, SEEK_SET) == 0)
-                into = scratch;
+            into = scratch.Rewound();
             started = into >= 0 ? run.StartInto(argv, fds, into) : run.Start(argv, fds);
         }
         for (const int fd : std::as_const(fds))
             ::close(fd);
     }
-    // The file keeps what a usual run writes, and no more.
-    const auto shrink = qScopeGuard([&into] {
-        if (into >= 0 && ::lseek(into, 0, SEEK_CUR) > kScratchKeptBytes)
-            ::ftruncate(into, 0);
-    });
+    const auto shrink = qScopeGuard([&scratch] { scratch.Shrink(); });
     if (!started)
         return next; // no run: these fonts run alone at their turn
 
@@ -607,46 +625,58 @@ int SpotBatch::RunWithoutSeparators(int from, int end, int &scratch, const TakeR
     const auto sure = [&](int i) {
         return laterRecords.value(members.at(i).records) == laterTables.value(members.at(i).table);
     };
-    QByteArray output;
-    QList<qsizetype> starts{0}; // where each section found so far begins
-    qsizetype searched = 0;     // no later section begins before this
-    int fit = 0;                // sections that fit their fonts, from the first on
-    int taken = 0;              // fonts whose reads were given
+    QByteArray output; // what a pipe gave; a file in memory is looked at where it is
+    QByteArrayView all;
+    QList<qsizetype> ends; // where the section of each font that fits ends
+    bool misfit = false;   // a section that is not the next font's, or none where one must be
+    int taken = 0;         // fonts whose reads were given
+    const auto fit = [&] { return int(ends.size()); };
     const auto readOf = [&](int i) {
         --laterRecords[members.at(i).records];
         --laterTables[members.at(i).table];
         Read read;
         read.index = members.at(i).index;
         read.identity = members.at(i).identity;
-        const qsizetype size = starts.at(i + 1) - starts.at(i);
+        const qsizetype start = i ? ends.at(i - 1) : 0;
+        const qsizetype size = ends.at(i) - start;
         if (size > mLimits.fontOutputBytes) {
             read.kind = Read::Kind::Failed;
         } else {
             read.kind = Read::Kind::Dump;
-            read.output = output.mid(starts.at(i), size);
+            read.output = all.sliced(start, size).toByteArray();
         }
         return read;
     };
-    // Each font's section begins with the same heading; a value never holds
-    // a line break, so no value holds that heading.
-    const auto findSections = [&] {
-        for (;;) {
-            const qsizetype heading = QByteArrayView(output).indexOf(kNextSection, searched);
-            if (heading < 0)
-                break;
-            starts << heading + 1;
-            searched = heading + 1;
+    // Each font's section is followed by the next one's heading, or by the
+    // end of a run that ended well (`over`).
+    const auto findSections = [&](bool over) {
+        while (!misfit && fit() < count) {
+            const qsizetype at = ends.isEmpty() ? 0 : ends.last();
+            const qsizetype end = SectionEnd(all, at, members.at(fit()).records);
+            if (end == kSectionShort) {
+                misfit = over;
+                return;
+            }
+            if (end < 0) {
+                misfit = true;
+                return;
+            }
+            if (end == all.size() && !over)
+                return;
+            if (end < all.size()) {
+                const QByteArrayView rest = all.sliced(end);
+                if (!rest.startsWith(kHeading)) {
+                    // A heading written in part is yet to come.
+                    misfit = over || !kHeading.startsWith(rest);
+                    return;
+                }
+            }
+            ends << end;
         }
-        searched = qMax(searched, output.size() - kNextSection.size() + 1);
-        while (fit + 1 < starts.size() && fit < count
-               && SectionFits(QByteArrayView(output).sliced(starts.at(fit),
-                                                            starts.at(fit + 1) - starts.at(fit)),
-                              members.at(fit).records))
-            ++fit;
     };
-    const auto takeUnique = [&] {
+    const auto takeSure = [&] {
         QList<Read> reads;
-        while (taken < fit && sure(taken))
+        while (taken < fit() && sure(taken))
             reads << readOf(taken++);
         if (!reads.isEmpty())
             take(reads);
@@ -663,10 +693,17 @@ int SpotBatch::RunWithoutSeparators(int from, int end, int &scratch, const TakeR
             return taken < count ? members.at(taken).index : next;
         }
         bool ended = false;
-        const qsizetype before = output.size();
+        const qsizetype before = all.size();
         if (into >= 0) {
             ended = run.WaitForExit(kPeekMs);
-            if (!readOn(into, output, most)) {
+            // What the tool has written: up to the offset it shares with us.
+            const qint64 written = ::lseek(into, 0, SEEK_CUR);
+            if (written < 0 || written > most) {
+                cut = true;
+                break;
+            }
+            all = scratch.View(written);
+            if (all.size() != written) {
                 cut = true;
                 break;
             }
@@ -674,15 +711,16 @@ int SpotBatch::RunWithoutSeparators(int from, int end, int &scratch, const TakeR
             const Platform::ToolRun::Read read = run.ReadSome(output, kSliceMs);
             ended = read == Platform::ToolRun::Read::End
                     || (read == Platform::ToolRun::Read::Waiting && run.Exited());
+            all = output;
         }
-        if (output.size() > before) {
+        if (all.size() > before) {
             quiet.restart();
-            findSections();
-            takeUnique();
+            findSections(false);
+            takeSure();
         }
         if (ended)
             break;
-        if (output.size() > most || quiet.elapsed() > mLimits.fontTimeoutMs) {
+        if (all.size() > most || quiet.elapsed() > mLimits.fontTimeoutMs) {
             cut = true;
             break;
         }
@@ -690,19 +728,15 @@ int SpotBatch::RunWithoutSeparators(int from, int end, int &scratch, const TakeR
     const bool whole = !cut && run.Finish(false) == 0;
     run.Finish(true);
 
-    // The last section is whole once the run ended well.
-    if (whole && starts.size() == count)
-        starts << output.size();
-    findSections();
-    const bool everyFont = whole && fit == count && starts.size() == count + 1
-                           && starts.last() == output.size();
+    findSections(whole);
+    const bool everyFont = whole && !misfit && fit() == count && ends.last() == all.size();
     QList<Read> reads;
     if (everyFont) {
         while (taken < count)
             reads << readOf(taken++);
     } else {
         separated = true;
-        while (taken < fit && sure(taken))
+        while (taken < fit() && sure(taken))
             reads << readOf(taken++);
     }
     if (!reads.isEmpty())

@@ -119,14 +119,15 @@ private:
     void StartReaders();
     void ReaderLoop();
     // `scratch`: the reader's file for the tool's output (made when first needed).
-    void ReadChunk(const std::shared_ptr<Chunk> &chunk, int &scratch);
+    struct Scratch;
+    void ReadChunk(const std::shared_ptr<Chunk> &chunk, Scratch &scratch);
     // One run over the fonts from `from` (before `end`) whose sections tell
     // them apart by themselves. Gives `take` the reads it settles, in order,
     // as they come; sets `separated` when the chunk's next runs need the
     // separator, `stop` when stopped; returns where the next run begins (or,
     // stopped, the first font without its read).
     using TakeReads = std::function<void(QList<Read> &)>;
-    int RunWithoutSeparators(int from, int end, int &scratch, const TakeReads &take,
+    int RunWithoutSeparators(int from, int end, Scratch &scratch, const TakeReads &take,
                              bool &separated, bool &stop);
     bool Ending() const;
 

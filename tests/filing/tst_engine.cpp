@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -398,6 +399,49 @@ private Q_SLOTS:
         QVERIFY(::fstat(fd, &info) == 0);
         QCOMPARE(NameRecordsInside(fd, info.st_size), inside);
         ::close(fd);
+    }
+
+    // A font's section of a run is told by the records read from the font
+    // itself: the whole section ends where it should, any part of it is yet
+    // short, another font's section (even one with the same records) or a
+    // changed line does not fit.
+    void sectionsAreToldByTheirRecords()
+    {
+        const auto recordsOf = [](const QByteArray &font) {
+            const int fd = ::open(font.constData(), O_RDONLY | O_CLOEXEC);
+            struct stat info;
+            std::optional<QByteArray> records;
+            if (fd >= 0 && ::fstat(fd, &info) == 0)
+                records = PlainNameRecords(fd, info.st_size);
+            if (fd >= 0)
+                ::close(fd);
+            return records;
+        };
+        const QByteArray dejaVu = kDejaVu + "DejaVuSans.ttf";
+        const std::optional<QByteArray> records = recordsOf(dejaVu);
+        QVERIFY(records && records->size() > 12);
+        const QByteArray section = SpotBatch::Single(kSpot, dejaVu, SpotLimits()).output;
+        QCOMPARE(SectionEnd(section, 0, *records), section.size());
+        // After other text, where it begins.
+        const QByteArray after = "### [name] \n" + section;
+        QCOMPARE(SectionEnd(QByteArray(after + section), after.size(), *records),
+                 after.size() + section.size());
+        for (qsizetype cut = 0; cut < section.size(); cut += 97)
+            QCOMPARE(SectionEnd(section.first(cut), 0, *records), kSectionShort);
+
+        const std::optional<QByteArray> latin = recordsOf(kFixtures + "/latin.ttf");
+        QVERIFY(latin && *latin != *records);
+        QCOMPARE(SectionEnd(section, 0, *latin), kSectionMisfit);
+        QByteArray changed = section;
+        changed.replace("[ 1]={ 1, 0,   0,   1,  11,", "[ 1]={ 1, 0,   0,   2,  11,");
+        QVERIFY(changed != section);
+        QCOMPARE(SectionEnd(changed, 0, *records), kSectionMisfit);
+        QCOMPARE(SectionEnd(QByteArray("text before\n" + section), 0, *records), kSectionMisfit);
+
+        // Fonts that a run sets apart.
+        for (const char *fixture : {"collection.ttf", "no_name_table.ttf", "two_name_tables.ttf",
+                                    "past_table.ttf", "truncated.ttf"})
+            QVERIFY2(!recordsOf(kFixtures + '/' + fixture), fixture);
     }
 
     // A collection is filed by its first font's family, whatever its name
