@@ -69,6 +69,7 @@ bool FileFont::OpenFolder(const QByteArray &parent, bool fresh)
         return true;
     CloseFamilyFolders();
     closeFd(mFolder);
+    mFolderRefuses = -1;
     mParent = parent;
     mFolder = ::open(parent.constData(), kFolderFlags);
     return mFolder >= 0;
@@ -87,6 +88,24 @@ void FileFont::CloseFamilyFolder()
     closeFd(mFamilyFolder);
     mFamily.clear();
     mFamilyId = {};
+}
+
+// What a plan says of a folder holds for the whole plan: asked once.
+int FileFont::FolderRefuses()
+{
+    if (mFolderRefuses < 0)
+        mFolderRefuses = refusesEntries(mFolder);
+    return mFolderRefuses;
+}
+
+int FileFont::FamilyFolderRefuses()
+{
+    const auto open = mOpenFamilies.find(mFamily);
+    if (open == mOpenFamilies.end())
+        return refusesEntries(mFamilyFolder);
+    if (open->refuses < 0)
+        open->refuses = refusesEntries(mFamilyFolder);
+    return open->refuses;
 }
 
 void FileFont::CloseFamilyFolders()
@@ -126,7 +145,7 @@ bool FileFont::OpenFamilyFolder(const QByteArray &family, Mode mode, Outcome &ou
     int fd = ::openat(mFolder, family.constData(), kFolderFlags | O_NOFOLLOW);
     if (fd < 0 && errno == ENOENT) {
         if (mode == Mode::Plan) {
-            const int refused = refusesEntries(mFolder);
+            const int refused = FolderRefuses();
             kept(outcome, refused ? Code::FolderFailed : Code::Filed, refused);
             return false;
         }
@@ -167,7 +186,7 @@ bool FileFont::OpenFamilyFolder(const QByteArray &family, Mode mode, Outcome &ou
     mFamilyFolder = fd;
     mFamily = family;
     mFamilyId = Identity::FromStat(info);
-    mOpenFamilies.insert(family, {fd, mFamilyId});
+    mOpenFamilies.insert(family, {fd, mFamilyId, -1});
     if (outcome.createdFolder)
         outcome.madeFolder = mFamilyId;
     return true;
@@ -235,9 +254,9 @@ Outcome FileFont::operator()(const QByteArray &path, const Dump &dump, const Ide
     if (mode == Mode::Plan) {
         if (Identity::At(mFamilyFolder, name).exists)
             return kept(outcome, ExistsOrDuplicate(name));
-        int refused = refusesEntries(mFolder);
+        int refused = FolderRefuses();
         if (!refused)
-            refused = refusesEntries(mFamilyFolder);
+            refused = FamilyFolderRefuses();
         return refused ? kept(outcome, Code::MoveFailed, refused) : kept(outcome, Code::Filed);
     }
 

@@ -47,10 +47,14 @@ private:
     // Closes the family folder in hand (it is opened anew when next needed).
     void CloseFamilyFolder();
     void CloseFamilyFolders();
+    // 0 when the folder takes new entries, else the errno that says why not.
+    int FolderRefuses();
+    int FamilyFolderRefuses();
     Code ExistsOrDuplicate(const QByteArray &name) const;
 
     QByteArray mParent; // the path mFolder was opened by
     int mFolder = -1;
+    int mFolderRefuses = -1; // as OpenFamily::refuses, for mFolder
     QByteArray mFamily; // the name mFamilyFolder was opened by, inside mFolder
     int mFamilyFolder = -1;
     Identity mFamilyId;
@@ -58,6 +62,7 @@ private:
     {
         int fd;
         Identity id;
+        int refuses; // why it takes no entries (0: it does), -1 until asked
     };
     QHash<QByteArray, OpenFamily> mOpenFamilies; // inside mFolder, by name; mFamilyFolder among them
 };

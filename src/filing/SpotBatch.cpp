@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <chrono>
 #include <optional>
+#include <vector>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
@@ -616,14 +617,32 @@ int SpotBatch::RunWithoutSeparators(int from, int end, Scratch &scratch, const T
     // every later font of the run with the same records has the same naming
     // table too (the same dump, then). The others are taken once the whole
     // run shows a section for every font.
-    QHash<QByteArray, int> laterRecords;
-    QHash<QByteArray, int> laterTables;
-    for (const Member &member : std::as_const(members)) {
-        ++laterRecords[member.records];
-        ++laterTables[member.table];
+    // Fonts of the run not yet taken, by their records and by their tables.
+    std::vector<int> laterRecords;
+    std::vector<int> laterTables;
+    std::vector<std::pair<int, int>> groups; // each font's places in those two
+    {
+        QHash<QByteArray, int> records;
+        QHash<QByteArray, int> tables;
+        const auto placeOf = [](QHash<QByteArray, int> &places, const QByteArray &key) {
+            auto place = places.find(key);
+            if (place == places.end())
+                place = places.insert(key, int(places.size()));
+            return place.value();
+        };
+        for (const Member &member : std::as_const(members)) {
+            const int r = placeOf(records, member.records);
+            const int t = placeOf(tables, member.table);
+            laterRecords.resize(records.size());
+            laterTables.resize(tables.size());
+            ++laterRecords[size_t(r)];
+            ++laterTables[size_t(t)];
+            groups.emplace_back(r, t);
+        }
     }
     const auto sure = [&](int i) {
-        return laterRecords.value(members.at(i).records) == laterTables.value(members.at(i).table);
+        const auto [r, t] = groups[size_t(i)];
+        return laterRecords[size_t(r)] == laterTables[size_t(t)];
     };
     QByteArray output; // what a pipe gave; a file in memory is looked at where it is
     QByteArrayView all;
@@ -632,8 +651,8 @@ int SpotBatch::RunWithoutSeparators(int from, int end, Scratch &scratch, const T
     int taken = 0;         // fonts whose reads were given
     const auto fit = [&] { return int(ends.size()); };
     const auto readOf = [&](int i) {
-        --laterRecords[members.at(i).records];
-        --laterTables[members.at(i).table];
+        --laterRecords[size_t(groups[size_t(i)].first)];
+        --laterTables[size_t(groups[size_t(i)].second)];
         Read read;
         read.index = members.at(i).index;
         read.identity = members.at(i).identity;
