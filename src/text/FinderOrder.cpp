@@ -4,10 +4,13 @@
 #include <QCollator>
 #include <QHash>
 #include <QLocale>
+#include <QThread>
 
 #include <algorithm>
 #include <numeric>
+#include <iterator>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace FinderOrder {
@@ -47,6 +50,35 @@ int Sign(int value)
     return (value > 0) - (value < 0);
 }
 
+// Collating is most of the work of ordering many names: on every core, each
+// taking a share of the names (each thread has a collator of its own).
+std::vector<Key> KeysOf(const QStringList &names)
+{
+    constexpr qsizetype kLeastShare = 2048;
+    const qsizetype shares =
+        qBound(qsizetype(1), names.size() / kLeastShare, qsizetype(QThread::idealThreadCount()));
+    std::vector<std::vector<Key>> parts(static_cast<size_t>(shares));
+    const auto collate = [&](qsizetype share) {
+        const qsizetype from = names.size() * share / shares;
+        const qsizetype to = names.size() * (share + 1) / shares;
+        std::vector<Key> &part = parts[size_t(share)];
+        part.reserve(size_t(to - from));
+        for (qsizetype i = from; i < to; ++i)
+            part.emplace_back(names.at(i));
+    };
+    std::vector<std::thread> helpers;
+    for (qsizetype share = 1; share < shares; ++share)
+        helpers.emplace_back(collate, share);
+    collate(0);
+    for (std::thread &helper : helpers)
+        helper.join();
+    std::vector<Key> keys = std::move(parts[0]);
+    keys.reserve(size_t(names.size()));
+    for (size_t share = 1; share < parts.size(); ++share)
+        std::move(parts[share].begin(), parts[share].end(), std::back_inserter(keys));
+    return keys;
+}
+
 } // namespace
 
 Key::Key(const QString &name) : mCollated(Collator().sortKey(name)), mName(name) {}
@@ -69,7 +101,7 @@ int Compare(const QString &a, const QString &b)
 std::vector<size_t> PathOrder(const QStringList &paths)
 {
     // Each distinct component is collated once: the paths of one folder share all but one.
-    std::vector<Key> keys;
+    QStringList names;
     QHash<QString, int> keyOf;
     std::vector<std::vector<int>> components;
     components.reserve(size_t(paths.size()));
@@ -78,13 +110,14 @@ std::vector<size_t> PathOrder(const QStringList &paths)
         for (const QString &component : path.split(QLatin1Char('/'))) {
             auto it = keyOf.constFind(component);
             if (it == keyOf.constEnd()) {
-                it = keyOf.insert(component, int(keys.size()));
-                keys.emplace_back(component);
+                it = keyOf.insert(component, int(names.size()));
+                names << component;
             }
             indices.push_back(it.value());
         }
         components.push_back(std::move(indices));
     }
+    const std::vector<Key> keys = KeysOf(names);
 
     const auto before = [&](size_t a, size_t b) {
         const std::vector<int> &x = components[a];

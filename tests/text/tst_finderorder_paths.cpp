@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 class TestFinderOrderPaths : public QObject
 {
     Q_OBJECT
@@ -34,6 +36,17 @@ void TestFinderOrderPaths::sortPaths_data()
     QTest::newRow("identical paths, digits of other scripts")
         << QStringList{"/f/1A.otf", QString::fromUcs4(U"/f/1\U0001D7CE.otf"), "/f/10.otf", "/f/1A.otf"}
         << QStringList{"/f/1A.otf", "/f/1A.otf", "/f/10.otf", QString::fromUcs4(U"/f/1\U0001D7CE.otf")};
+
+    // Enough names that several threads collate a share each: the shares
+    // join up in one order.
+    QStringList many;
+    QStringList manySorted;
+    for (int i = 1; i <= 9000; ++i) {
+        manySorted << QStringLiteral("/f/font%1.otf").arg(i) << QStringLiteral("/f/Font%1.otf").arg(i);
+        many << manySorted.last() << manySorted.at(manySorted.size() - 2);
+    }
+    std::reverse(many.begin(), many.end());
+    QTest::newRow("many names") << many << manySorted;
 }
 
 void TestFinderOrderPaths::sortPaths()
