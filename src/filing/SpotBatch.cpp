@@ -161,6 +161,18 @@ int openRegular(const QByteArray &path, Identity &identity)
     return -1;
 }
 
+// A font open for a run; -1 when it runs alone at its turn, kRunFull when
+// the descriptors ran out and the run has fonts already: it ends there, and
+// the rest go in the next.
+constexpr int kRunFull = -2;
+int openForRun(const QByteArray &path, Identity &identity, bool runHasFonts)
+{
+    const int fd = openRegular(path, identity);
+    if (fd < 0 && runHasFonts && (errno == EMFILE || errno == ENFILE))
+        return kRunFull;
+    return fd;
+}
+
 bool stopped(const std::atomic_bool *stop)
 {
     return stop && stop->load(std::memory_order_relaxed);
@@ -496,13 +508,11 @@ void SpotBatch::ReadChunk(const std::shared_ptr<Chunk> &chunk, Scratch &scratch)
             for (; next < chunk->end && members.size() < mMostOpen; ++next) {
                 // Only regular files go into a run; anything else is run alone at its turn.
                 Identity identity;
-                const int fd = openRegular(mPaths.at(next), identity);
-                if (fd < 0) {
-                    // Out of descriptors: the run ends here, the rest go in the next.
-                    if ((errno == EMFILE || errno == ENFILE) && !members.isEmpty())
-                        break;
+                const int fd = openForRun(mPaths.at(next), identity, !members.isEmpty());
+                if (fd == kRunFull)
+                    break;
+                if (fd < 0)
                     continue;
-                }
                 // Looked at before the tool reads it, through the same descriptor.
                 members.append({next, identity, NameRecordsInside(fd, identity.size)});
                 fds << fd;
@@ -578,12 +588,11 @@ int SpotBatch::RunWithoutSeparators(int from, int end, Scratch &scratch, const T
         QList<int> fds;
         for (; next < end && members.size() < mMostOpen; ++next) {
             Identity identity;
-            const int fd = openRegular(mPaths.at(next), identity);
-            if (fd < 0) {
-                if ((errno == EMFILE || errno == ENFILE) && !members.isEmpty())
-                    break;
+            const int fd = openForRun(mPaths.at(next), identity, !members.isEmpty());
+            if (fd == kRunFull)
+                break;
+            if (fd < 0)
                 continue;
-            }
             quint64 table = 0;
             std::optional<QByteArray> records = PlainNameRecords(fd, identity.size, &table);
             if (!records) {
